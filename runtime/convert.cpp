@@ -1,0 +1,137 @@
+#include "runtime/convert.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace runtime {
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+// Whether a decimal number rounds up or down to a double is settled within its
+// first 768 significant digits, so only those are kept; one more digit, 1 or 0,
+// stands for whether anything nonzero follows them.
+constexpr int kKeptDigits = 770;
+
+// Far beyond any double, yet far from overflowing the sums made with it.
+constexpr std::int64_t kExponentCap = std::int64_t{1} << 40;
+
+// Reads an exponent's digits at `i`, saturating at kExponentCap.
+std::int64_t ReadExponent(std::u16string_view text, std::size_t& i) {
+  std::int64_t value = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    value = std::min(value * 10 + (text[i] - u'0'), kExponentCap);
+  }
+  return value;
+}
+
+}  // namespace
+
+double TextToNumber(std::u16string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && IsBlank(text[i])) ++i;
+
+  bool negative = false;
+  if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+    negative = text[i] == u'-';
+    ++i;
+  }
+
+  // The value is digits × 10^exponent, the digits without their leading zeros.
+  char digits[kKeptDigits + 1];
+  int kept = 0;
+  bool dropped_nonzero = false;
+  std::int64_t exponent = 0;
+  bool any_digit = false;
+
+  for (; i < n && IsDigit(text[i]); ++i) {
+    any_digit = true;
+    if (kept == 0 && text[i] == u'0') continue;
+    if (kept < kKeptDigits) {
+      digits[kept++] = static_cast<char>(text[i]);
+    } else {
+      dropped_nonzero |= text[i] != u'0';
+      ++exponent;
+    }
+  }
+  if (i < n && text[i] == u'.') {
+    for (++i; i < n && IsDigit(text[i]); ++i) {
+      any_digit = true;
+      if (kept == 0 && text[i] == u'0') {
+        --exponent;
+      } else if (kept < kKeptDigits) {
+        digits[kept++] = static_cast<char>(text[i]);
+        --exponent;
+      } else {
+        dropped_nonzero |= text[i] != u'0';
+      }
+    }
+  }
+  if (!any_digit) return 0.0;
+
+  if (i + 1 < n && (text[i] == u'e' || text[i] == u'E')) {
+    std::size_t j = i + 1;
+    bool exponent_negative = false;
+    if (text[j] == u'+' || text[j] == u'-') {
+      exponent_negative = text[j] == u'-';
+      ++j;
+    }
+    if (j < n && IsDigit(text[j])) {
+      const std::int64_t e = ReadExponent(text, j);
+      exponent += exponent_negative ? -e : e;
+    }
+  }
+
+  const double zero = negative ? -0.0 : 0.0;
+  if (kept == 0) return zero;
+  if (dropped_nonzero) {
+    digits[kept++] = '1';
+    --exponent;
+  }
+
+  const double largest = std::numeric_limits<double>::max();
+  // The leading digit stands at 10^magnitude.
+  const std::int64_t magnitude = exponent + kept - 1;
+  if (magnitude > 308) return negative ? -largest : largest;
+  if (magnitude < -330) return zero;
+
+  char buffer[kKeptDigits + 1 + 16];
+  char* end = std::copy(digits, digits + kept, buffer);
+  *end++ = 'e';
+  end = std::to_chars(end, buffer + sizeof buffer, exponent).ptr;
+
+  double value = 0.0;
+  const auto [ptr, ec] = std::from_chars(buffer, end, value);
+  if (ec == std::errc::result_out_of_range) {
+    value = magnitude > 0 ? largest : 0.0;
+  }
+  return negative ? -value : value;
+}
+
+std::string SignedNumberText(double value) {
+  if (value == 0.0) return " 0";
+  const double magnitude = std::fabs(value);
+  const bool plain = magnitude >= 1e-5 && magnitude < 1e15;
+  char buffer[64];
+  buffer[0] = value < 0 ? '-' : ' ';
+  const auto result = std::to_chars(buffer + 1, buffer + sizeof buffer, magnitude,
+                                    plain ? std::chars_format::fixed : std::chars_format::scientific);
+  return std::string(buffer, result.ptr);
+}
+
+std::string PlainNumberText(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  return std::string(buffer, result.ptr);
+}
+
+std::string TwoDigitText(int value) {
+  return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+}
+
+}  // namespace runtime

@@ -1,0 +1,251 @@
+#include "window/form1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <limits>
+
+#include "game/game.h"
+#include "game/levels.h"
+#include "window/picture_box.h"
+#include "window/stored_color.h"
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr quint32 kDefault = 0xFFFFFFFF;  // the toolkit's own colour; labels stay transparent
+constexpr quint32 kGreen = 0x0080FF80;
+constexpr quint32 kYellow = 0x0080FFFF;
+constexpr quint32 kBlue = 0x00FF0000;
+constexpr quint32 kRed = 0x000000FF;
+constexpr quint32 kDarkRed = 0x000000C0;
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignTop;
+constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignTop;
+
+constexpr int kClientWidth = 8895, kClientHeight = 6900;
+
+struct ControlLayout {
+  const char* name;
+  int left, top, width, height;  // twips
+  quint32 back, fore;
+  qreal points;
+  bool bold, italic;
+  Qt::Alignment alignment;
+};
+
+const ControlLayout kLayout[] = {
+    // name      left  top   width height back      fore       points bold   italic alignment
+    {"Picture3", 6240, 1560, 2415, 1815, kDefault, kDefault, 0, false, false, {}},
+    {"Picture1", 6240, 1560, 2415, 1815, kDefault, kDefault, 0, false, false, {}},
+    {"Command7", 240, 4920, 2775, 615, kYellow, kDefault, 12, true, false, {}},
+    {"Command6", 240, 4080, 2775, 615, kYellow, kDefault, 12, true, false, {}},
+    {"Command5", 240, 3240, 2775, 615, kYellow, kDefault, 12, true, false, {}},
+    {"List1", 3240, 840, 2775, 4680, kYellow, kBlue, 14.25, true, false, {}},
+    {"cmdend", 6240, 4920, 2415, 615, kYellow, kDefault, 20.25, true, false, {}},
+    {"Command3", 240, 2400, 2775, 615, kYellow, kDefault, 12, true, false, {}},
+    {"Command2", 6240, 3480, 2415, 1335, kYellow, kDefault, 15.75, true, false, {}},
+    {"Text1", 6240, 840, 2415, 615, kYellow, kRed, 18, true, false, Qt::AlignCenter},
+    {"Command1", 240, 1560, 2775, 615, kYellow, kDefault, 12, true, false, {}},
+    {"Label6", 240, 6120, 8535, 735, kDefault, kDefault, 15.75, false, true, kLeft},
+    {"Label1", 360, 5640, 8295, 615, kDefault, kRed, 15.75, true, false, kLeft},
+    {"Label5", 1680, 240, 1215, 1095, kDefault, kDarkRed, 48, true, false, kCentre},
+    {"Label4", 1320, 240, 375, 1095, kDefault, kDarkRed, 48, true, false, kCentre},
+    {"Label3", 360, 240, 975, 1095, kDefault, kDarkRed, 48, true, false, kCentre},
+    {"Label2", 3600, 240, 4695, 495, kDefault, kRed, 15.75, true, false, kCentre},
+};
+
+int Pixels(int twips) { return twips / kTwipsPerPixel; }
+
+QFont LayoutFont(const ControlLayout& row) {
+  QFont font(QStringLiteral("Times New Roman"));
+  font.setStyleHint(QFont::Serif);
+  font.setPointSizeF(row.points);
+  font.setBold(row.bold);
+  font.setItalic(row.italic);
+  return font;
+}
+
+// Background and text roles differ by kind of control.
+void ApplyColours(QWidget* widget, const ControlLayout& row) {
+  QPalette palette = widget->palette();
+  const bool isEntry = qobject_cast<QLineEdit*>(widget) || qobject_cast<QListWidget*>(widget);
+  const bool isButton = qobject_cast<QPushButton*>(widget);
+  if (row.back != kDefault) palette.setColor(isEntry ? QPalette::Base : QPalette::Button, StoredColor(row.back));
+  if (row.fore != kDefault) {
+    palette.setColor(isEntry ? QPalette::Text : isButton ? QPalette::ButtonText : QPalette::WindowText,
+                     StoredColor(row.fore));
+  }
+  widget->setPalette(palette);
+}
+
+// Controls carry their layout names, which is how the layout table finds them.
+template <class Control>
+Control* Named(Control* control, const char* name) {
+  control->setObjectName(QLatin1StringView(name));
+  return control;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
+  return Named(new QPushButton(QString::fromUtf8(caption), parent), name);
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* text) {
+  auto* label = Named(new QLabel(QString::fromUtf8(text), parent), name);
+  label->setWordWrap(true);
+  return label;
+}
+
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+}  // namespace
+
+Form1::Form1(std::unique_ptr<runtime::RandomSource> random) : random_(std::move(random)) {
+  using game::kLevels;
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Гра \"Тарвіна\""));
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowIcon(QIcon(QStringLiteral(":/assets/cup.png")));
+  setFixedSize(Pixels(kClientWidth), Pixels(kClientHeight));
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, StoredColor(kGreen));
+  setPalette(palette);
+  setAutoFillBackground(true);
+
+  // Created in the order the layout lists them, so later ones lie on top.
+  Picture3 = Named(new PictureBox(this), "Picture3");
+  Picture3->SetPicture(QPixmap(QStringLiteral(":/assets/chips.png")));
+  Picture1 = Named(new PictureBox(this), "Picture1");
+  Picture1->SetPicture(QPixmap(QStringLiteral(":/assets/banknotes.png")));
+  Picture1->hide();
+  Timer1 = Named(new QTimer(this), "Timer1");
+  Timer1->setInterval(1000);
+  Command7 = MakeButton(this, "Command7", kLevels[4].caption);
+  Command6 = MakeButton(this, "Command6", kLevels[3].caption);
+  Command5 = MakeButton(this, "Command5", kLevels[2].caption);
+  List1 = Named(new QListWidget(this), "List1");
+  List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  List1->setTextElideMode(Qt::ElideNone);
+  cmdend = MakeButton(this, "cmdend", "Здаюсь");
+  Command3 = MakeButton(this, "Command3", kLevels[1].caption);
+  Command2 = MakeButton(this, "Command2", "Грати");
+  Command2->setEnabled(false);
+  Text1 = Named(new QLineEdit(this), "Text1");
+  Text1->setMaxLength(std::numeric_limits<int>::max());
+  Command1 = MakeButton(this, "Command1", kLevels[0].caption);
+  Label6 = MakeLabel(this, "Label6", "Гра \"Тарвіна\" — вгадай задумане число за якнайменше ходів.");
+  Label1 = MakeLabel(this, "Label1", "");
+  Label5 = MakeLabel(this, "Label5", "00");
+  Label4 = MakeLabel(this, "Label4", ":");
+  Label3 = MakeLabel(this, "Label3", "00");
+  Label2 = MakeLabel(this, "Label2", "");
+  ApplyLayout();
+
+  const QList<QWidget*> focusOrder{Command1, Text1, Command2, Command3, cmdend, List1,
+                                   Command5, Command6, Command7, Picture1, Picture3};
+  for (qsizetype i = 1; i < focusOrder.size(); ++i) setTabOrder(focusOrder[i - 1], focusOrder[i]);
+
+  const std::pair<QPushButton*, int> levelButtons[] = {
+      {Command1, 1}, {Command3, 2}, {Command5, 3}, {Command6, 4}, {Command7, 5}};
+  for (const auto& [button, level] : levelButtons) {
+    connect(button, &QPushButton::clicked, this,
+            [this, level = level] { game::StartLevel(state_, *this, *random_, level); });
+  }
+  connect(Command2, &QPushButton::clicked, this, [this] { game::JudgeGuess(state_, *this); });
+  connect(Timer1, &QTimer::timeout, this, [this] { game::TickClock(state_, *this); });
+  connect(cmdend, &QPushButton::clicked, qApp, &QCoreApplication::quit);
+
+  Command1->setFocus();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+}
+
+Form1::~Form1() = default;
+
+void Form1::ApplyLayout() {
+  const QPalette standard = QApplication::palette();
+  for (const ControlLayout& row : kLayout) {
+    auto* widget = findChild<QWidget*>(QLatin1StringView(row.name));
+    widget->setGeometry(Pixels(row.left), Pixels(row.top), Pixels(row.width), Pixels(row.height));
+    if (row.points > 0) widget->setFont(LayoutFont(row));
+    ApplyColours(widget, row);
+    if (auto* label = qobject_cast<QLabel*>(widget)) label->setAlignment(row.alignment);
+    if (auto* entry = qobject_cast<QLineEdit*>(widget)) entry->setAlignment(row.alignment);
+  }
+  Picture1->setPalette(standard);
+  Picture3->setPalette(standard);
+
+  // The history shows whole rows only: its height drops to a whole number of them.
+  List1->addItem(QStringLiteral("0"));
+  const int rowHeight = List1->sizeHintForRow(0);
+  List1->clear();
+  const int frame = 2 * List1->frameWidth();
+  List1->resize(List1->width(), frame + (List1->height() - frame) / rowHeight * rowHeight);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+  // A tool window closing would not end the application by itself.
+  event->accept();
+  QCoreApplication::quit();
+}
+
+QPushButton* Form1::ButtonFor(game::Button button) const {
+  switch (button) {
+    case game::Button::Command1: return Command1;
+    case game::Button::Command3: return Command3;
+    case game::Button::Command5: return Command5;
+    case game::Button::Command6: return Command6;
+    case game::Button::Command7: return Command7;
+    case game::Button::Command2: return Command2;
+  }
+  return nullptr;
+}
+
+void Form1::SetEnabled(game::Button button, bool enabled) { ButtonFor(button)->setEnabled(enabled); }
+
+std::u16string_view Form1::Text1Text() {
+  text1Snapshot_ = Text1->text();
+  const QStringView view(text1Snapshot_);
+  return {view.utf16(), std::size_t(view.size())};
+}
+
+void Form1::SetText1Text(std::string_view text) { Text1->setText(FromUtf8(text)); }
+
+void Form1::Text1SetFocus() { Text1->setFocus(); }
+
+void Form1::List1Clear() { List1->clear(); }
+
+void Form1::List1AddItem(std::string_view row) { List1->addItem(FromUtf8(row)); }
+
+void Form1::SetCaption(game::Label label, std::string_view caption) {
+  QLabel* target = nullptr;
+  switch (label) {
+    case game::Label::Label1: target = Label1; break;
+    case game::Label::Label2: target = Label2; break;
+    case game::Label::Label3: target = Label3; break;
+    case game::Label::Label5: target = Label5; break;
+  }
+  target->setText(FromUtf8(caption));
+}
+
+// isHidden(), not isVisible(): the colon's own setting, whether or not the window is on screen.
+bool Form1::Label4Visible() { return !Label4->isHidden(); }
+
+void Form1::SetLabel4Visible(bool visible) { Label4->setVisible(visible); }
+
+void Form1::SetVisible(game::Picture picture, bool visible) {
+  (picture == game::Picture::Picture3 ? Picture3 : Picture1)->setVisible(visible);
+}
+
+void Form1::SetTimer1Enabled(bool enabled) {
+  if (enabled) {
+    Timer1->start();
+  } else {
+    Timer1->stop();
+  }
+}

@@ -1,0 +1,5 @@
+#include "window/stored_color.h"
+
+QColor StoredColor(quint32 bgr) {
+  return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
