@@ -12,6 +12,7 @@
 
 #include "game/game.h"
 #include "game/levels.h"
+#include "window/coloured_button.h"
 #include "window/picture_box.h"
 #include "window/stored_color.h"
 
@@ -91,7 +92,7 @@ Control* Named(Control* control, const char* name) {
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
-  return Named(new QPushButton(QString::fromUtf8(caption), parent), name);
+  return Named(new ColouredButton(QString::fromUtf8(caption), parent), name);
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text) {

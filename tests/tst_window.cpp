@@ -1,0 +1,314 @@
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+
+#include "fake_view.h"
+#include "window/form1.h"
+#include "window/picture_box.h"
+#include "window/stored_color.h"
+
+namespace {
+
+const char* const kLevelButtons[] = {"Command1", "Command3", "Command5", "Command6", "Command7"};
+
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<Form1> form;
+
+  template <class Control = QWidget>
+  Control* Find(const char* name) {
+    auto* control = form->findChild<Control*>(QLatin1StringView(name));
+    if (!control) qFatal("no control %s", name);
+    return control;
+  }
+  QString Text(const char* label) { return Find<QLabel>(label)->text(); }
+  QStringList Rows() {
+    QStringList rows;
+    auto* list = Find<QListWidget>("List1");
+    for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+    return rows;
+  }
+  void Click(const char* button) { QTest::mouseClick(Find(button), Qt::LeftButton); }
+  void Guess(const QString& text) {
+    QTest::keyClicks(Find("Text1"), text);
+    Click("Command2");
+  }
+  void Tick(int times) {
+    for (int i = 0; i < times; ++i) QVERIFY(QMetaObject::invokeMethod(Find<QTimer>("Timer1"), "timeout"));
+  }
+  bool Shown(const char* name) { return !Find(name)->isHidden(); }
+  void ShowActive() {
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+  }
+
+ private slots:
+  void init() { form = std::make_unique<Form1>(std::make_unique<FixedRandom>(DrawFor(42, 100))); }
+  void cleanup() { form.reset(); }
+
+  void storedColoursAreBlueGreenRed_data() {
+    QTest::addColumn<quint32>("stored");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("window green") << 0x0080FF80u << QColor(128, 255, 128);
+    QTest::newRow("light yellow") << 0x0080FFFFu << QColor(255, 255, 128);
+    QTest::newRow("blue") << 0x00FF0000u << QColor(0, 0, 255);
+    QTest::newRow("red") << 0x000000FFu << QColor(255, 0, 0);
+    QTest::newRow("dark red") << 0x000000C0u << QColor(192, 0, 0);
+  }
+  void storedColoursAreBlueGreenRed() {
+    QFETCH(quint32, stored);
+    QFETCH(QColor, colour);
+    QCOMPARE(StoredColor(stored), colour);
+  }
+
+  void controlsStandWhereTheLayoutPutsThem_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("Picture3") << "Picture3" << QRect(416, 104, 161, 121) << 0.0 << false;
+    QTest::newRow("Picture1") << "Picture1" << QRect(416, 104, 161, 121) << 0.0 << false;
+    QTest::newRow("Command7") << "Command7" << QRect(16, 328, 185, 41) << 12.0 << true;
+    QTest::newRow("Command6") << "Command6" << QRect(16, 272, 185, 41) << 12.0 << true;
+    QTest::newRow("Command5") << "Command5" << QRect(16, 216, 185, 41) << 12.0 << true;
+    QTest::newRow("cmdend") << "cmdend" << QRect(416, 328, 161, 41) << 20.25 << true;
+    QTest::newRow("Command3") << "Command3" << QRect(16, 160, 185, 41) << 12.0 << true;
+    QTest::newRow("Command2") << "Command2" << QRect(416, 232, 161, 89) << 15.75 << true;
+    QTest::newRow("Text1") << "Text1" << QRect(416, 56, 161, 41) << 18.0 << true;
+    QTest::newRow("Command1") << "Command1" << QRect(16, 104, 185, 41) << 12.0 << true;
+    QTest::newRow("Label6") << "Label6" << QRect(16, 408, 569, 49) << 15.75 << false;
+    QTest::newRow("Label1") << "Label1" << QRect(24, 376, 553, 41) << 15.75 << true;
+    QTest::newRow("Label5") << "Label5" << QRect(112, 16, 81, 73) << 48.0 << true;
+    QTest::newRow("Label4") << "Label4" << QRect(88, 16, 25, 73) << 48.0 << true;
+    QTest::newRow("Label3") << "Label3" << QRect(24, 16, 65, 73) << 48.0 << true;
+    QTest::newRow("Label2") << "Label2" << QRect(240, 16, 313, 33) << 15.75 << true;
+  }
+  void controlsStandWhereTheLayoutPutsThem() {
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+    QFETCH(qreal, points);
+    QFETCH(bool, bold);
+    QWidget* control = Find(name.toLatin1().constData());
+    QCOMPARE(control->geometry(), rect);
+    if (points > 0) {
+      QCOMPARE(control->font().pointSizeF(), points);
+      QCOMPARE(control->font().bold(), bold);
+      QCOMPARE(control->font().family(), QStringLiteral("Times New Roman"));
+    }
+  }
+
+  void windowIsAFixedToolWindow() {
+    QCOMPARE(form->windowTitle(), QStringLiteral("Гра \"Тарвіна\""));
+    QCOMPARE(form->size(), QSize(593, 460));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    const Qt::WindowFlags flags = form->windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(form->palette().color(QPalette::Window), QColor(128, 255, 128));
+    QVERIFY(!form->windowIcon().isNull());
+    QCOMPARE(form->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    QCOMPARE(QFontInfo(Find("Label5")->font()).family(), QStringLiteral("Liberation Serif"));
+  }
+
+  void windowOpensIdle() {
+    QVERIFY(!Find("Command2")->isEnabled());
+    for (const char* name : kLevelButtons) QVERIFY2(Find(name)->isEnabled(), name);
+    QVERIFY(!Find<QTimer>("Timer1")->isActive());
+    QCOMPARE(Find<QTimer>("Timer1")->interval(), 1000);
+    QVERIFY(Shown("Picture3"));
+    QVERIFY(!Shown("Picture1"));
+    QVERIFY(Rows().isEmpty());
+    QCOMPARE(Find<QLineEdit>("Text1")->text(), QString());
+    QCOMPARE(Text("Label1"), QString());
+    QCOMPARE(Text("Label2"), QString());
+    QCOMPARE(Text("Label3"), QStringLiteral("00"));
+    QCOMPARE(Text("Label4"), QStringLiteral(":"));
+    QCOMPARE(Text("Label5"), QStringLiteral("00"));
+    QVERIFY(!Text("Label6").isEmpty());
+    QCOMPARE(Find<QPushButton>("Command3")->text(), QStringLiteral("Рівень 2 Від 1  до 1000"));
+    QCOMPARE(Find<QPushButton>("cmdend")->text(), QStringLiteral("Здаюсь"));
+    QCOMPARE(Find<QPushButton>("Command2")->text(), QStringLiteral("Грати"));
+  }
+
+  void historyShowsWholeRowsAndNeverScrollsByItself() {
+    auto* list = Find<QListWidget>("List1");
+    QVERIFY(!list->isSortingEnabled());
+    const int frame = 2 * list->frameWidth();
+    ShowActive();
+    Click("Command1");
+    for (int i = 0; i < 40; ++i) Guess(QStringLiteral("1"));
+    const int rowHeight = list->sizeHintForRow(0);
+    QCOMPARE((list->height() - frame) % rowHeight, 0);
+    QVERIFY(list->height() <= 312 && list->height() > 312 - rowHeight);
+    QCoreApplication::processEvents();
+    QCOMPARE(list->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QVERIFY(list->verticalScrollBar()->isVisible());
+    QVERIFY(list->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+  }
+
+  void eachLevelButtonStartsItsLevel_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("prompt");
+    QTest::newRow("1") << "Command1" << "Введи число від 1 до 100";
+    QTest::newRow("2") << "Command3" << "Введи число від 1 до 1000";
+    QTest::newRow("3") << "Command5" << "Введи число від 1 до 10000";
+    QTest::newRow("4") << "Command6" << "Введи число від 1 до 100000";
+    QTest::newRow("5") << "Command7" << "Введи число від 1 до 1000000";
+  }
+  void eachLevelButtonStartsItsLevel() {
+    QFETCH(QString, button);
+    QFETCH(QString, prompt);
+    Click(button.toLatin1().constData());
+    QCOMPARE(Text("Label2"), prompt);
+    QVERIFY(Find("Command2")->isEnabled());
+    for (const char* name : kLevelButtons) QVERIFY2(!Find(name)->isEnabled(), name);
+    QVERIFY(Find<QTimer>("Timer1")->isActive());
+    QVERIFY(Shown("Picture3"));
+    QVERIFY(!Shown("Picture1"));
+  }
+
+  void aWholeGameWithTheMouse() {
+    ShowActive();
+    Click("Command1");
+    Guess(QStringLiteral("50"));
+    Guess(QStringLiteral("10"));
+    Tick(17);
+    QCOMPARE(Text("Label3"), QStringLiteral("00"));
+    QCOMPARE(Text("Label5"), QStringLiteral("17"));
+    QVERIFY(Find("Label4")->isHidden());
+    Guess(QStringLiteral("42"));
+
+    QCOMPARE(Rows(), (QStringList{" 50 Багато", " 10 Мало", " 42 Отримай виграш"}));
+    QCOMPARE(Text("Label1"), QStringLiteral("Кількість ходів -3. Час виконання: -0- хвилин, 17- секунд"));
+    QCOMPARE(Text("Label2"), QStringLiteral("Отримай виграш"));
+    QVERIFY(!Find("Command2")->isEnabled());
+    for (const char* name : kLevelButtons) QVERIFY2(Find(name)->isEnabled(), name);
+    QVERIFY(!Find<QTimer>("Timer1")->isActive());
+    QVERIFY(!Shown("Picture3"));
+    QVERIFY(Shown("Picture1"));
+    QCOMPARE(Find<QLineEdit>("Text1")->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), Find("Text1"));
+
+    // Play stays locked after a win, until a level is started.
+    Guess(QStringLiteral("42"));
+    QCOMPARE(Rows().size(), 3);
+  }
+
+  void aWholeGameWithTheKeyboard() {
+    ShowActive();
+    QCOMPARE(QApplication::focusWidget(), Find("Command1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(Text("Label2"), QStringLiteral("Введи число від 1 до 100"));
+    // The focused level button is now disabled, so the focus has moved on to the entry.
+    QCOMPARE(QApplication::focusWidget(), Find("Text1"));
+    for (const QString& guess : {QStringLiteral("7"), QStringLiteral("42")}) {
+      QTest::keyClicks(QApplication::focusWidget(), guess);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), Find("Command2"));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+      QCOMPARE(QApplication::focusWidget(), Find("Text1"));
+    }
+    QCOMPARE(Rows(), (QStringList{" 7 Мало", " 42 Отримай виграш"}));
+  }
+
+  void disabledPlayDoesNothing() {
+    Click("Command2");
+    QVERIFY(Rows().isEmpty());
+    QCOMPARE(Text("Label1"), QString());
+  }
+
+  void enterInTheEntryDoesNotPlay() {
+    ShowActive();
+    Click("Command1");
+    QTest::keyClicks(Find("Text1"), QStringLiteral("42"));
+    QTest::keyClick(Find("Text1"), Qt::Key_Return);
+    QTest::keyClick(Find("Text1"), Qt::Key_Enter);
+    QVERIFY(Rows().isEmpty());
+    QCOMPARE(Find<QLineEdit>("Text1")->text(), QStringLiteral("42"));
+  }
+
+  void typingBeforeAGameChangesNothingElse() {
+    QTest::keyClicks(Find("Text1"), QStringLiteral("123"));
+    QCOMPARE(Find<QLineEdit>("Text1")->text(), QStringLiteral("123"));
+    QVERIFY(Rows().isEmpty());
+    QVERIFY(!Find("Command2")->isEnabled());
+  }
+
+  void tabOrderSkipsDisabledAndHiddenControls_data() {
+    QTest::addColumn<bool>("playing");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("idle") << false
+                          << QStringList{"Command1", "Text1",    "Command3", "cmdend",   "List1", "Command5",
+                                         "Command6", "Command7", "Picture3", "Command1"};
+    QTest::newRow("playing") << true << QStringList{"Text1", "Command2", "cmdend", "List1", "Picture3", "Text1"};
+  }
+  void tabOrderSkipsDisabledAndHiddenControls() {
+    QFETCH(bool, playing);
+    QFETCH(QStringList, order);
+    ShowActive();
+    if (playing) Click("Command1");
+    Find(order.first().toLatin1().constData())->setFocus();
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, order);
+  }
+
+  void picturesShowTheirBitmapFromTheTopLeft() {
+    auto* box = Find<PictureBox>("Picture3");
+    QCOMPARE(box->contentsRect(), QRect(2, 2, 157, 117));
+    const QImage shown = box->grab().toImage();
+    const QImage bitmap(QStringLiteral(":/assets/chips.png"));
+    QCOMPARE(bitmap.size(), QSize(170, 139));
+    QCOMPARE(QImage(QStringLiteral(":/assets/banknotes.png")).size(), QSize(180, 136));
+    for (const QPoint p : {QPoint(0, 0), QPoint(156, 116), QPoint(80, 60)}) {
+      QCOMPARE(shown.pixelColor(p + QPoint(2, 2)), bitmap.pixelColor(p));
+    }
+  }
+
+  void closingTheWindowEndsTheProgram_data() {
+    QTest::addColumn<bool>("giveUp");
+    QTest::newRow("close box") << false;
+    QTest::newRow("give-up button") << true;
+  }
+  void closingTheWindowEndsTheProgram() {
+    QFETCH(bool, giveUp);
+    ShowActive();
+    Click("Command1");
+    QTimer::singleShot(0, form.get(), [&] {
+      if (giveUp) {
+        Click("cmdend");
+      } else {
+        form->close();
+      }
+    });
+    bool ended = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    watchdog.start(5000);
+    ended = QCoreApplication::exec() == 0;
+    QVERIFY(ended);
+    QVERIFY(!Text("Label2").contains(QStringLiteral("42")));
+  }
+};
+
+int main(int argc, char* argv[]) {
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  QApplication app(argc, argv);
+  WindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "tst_window.moc"
