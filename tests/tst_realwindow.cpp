@@ -59,16 +59,31 @@ class RealWindowTest : public QObject {
     Run("xdotool", {"mousemove", "--window", window, QString::number(centre.x()), QString::number(centre.y()),
                     "click", "1"});
   }
-  void SendCloseRequest() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11->connection();
-    const auto atom = [&](const char* name) {
-      const auto cookie = xcb_intern_atom(connection, 0, std::strlen(name), name);
-      xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-      const xcb_atom_t result = reply->atom;
+  xcb_connection_t* Connection() {
+    return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+  }
+  xcb_atom_t Atom(const char* name) {
+    const auto cookie = xcb_intern_atom(Connection(), 0, std::strlen(name), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(Connection(), cookie, nullptr);
+    const xcb_atom_t result = reply->atom;
+    std::free(reply);
+    return result;
+  }
+  // The atoms a property of the window lists.
+  QList<xcb_atom_t> AtomList(const char* property) {
+    const auto cookie = xcb_get_property(Connection(), 0, window.toUInt(), Atom(property), XCB_ATOM_ATOM, 0, 64);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(Connection(), cookie, nullptr);
+    QList<xcb_atom_t> atoms;
+    if (reply) {
+      const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+      atoms = QList<xcb_atom_t>(values, values + xcb_get_property_value_length(reply) / 4);
       std::free(reply);
-      return result;
-    };
+    }
+    return atoms;
+  }
+  void SendCloseRequest() {
+    xcb_connection_t* connection = Connection();
+    const auto atom = [this](const char* name) { return Atom(name); };
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
@@ -105,6 +120,9 @@ class RealWindowTest : public QObject {
     const QString geometry = Run("xdotool", {"getwindowgeometry", "--shell", window});
     QVERIFY2(geometry.contains("WIDTH=593\nHEIGHT=460"), qPrintable(geometry));
     QVERIFY2(geometry.contains("X=215\nY=154"), qPrintable(geometry));  // centred on 1024 × 768
+
+    QVERIFY(AtomList("_NET_WM_WINDOW_TYPE").contains(Atom("_NET_WM_WINDOW_TYPE_UTILITY")));
+    QVERIFY(AtomList("_NET_WM_STATE").contains(Atom("_NET_WM_STATE_SKIP_TASKBAR")));
 
     const QImage shot = Shot();
     QCOMPARE(shot.size(), QSize(593, 460));

@@ -14,6 +14,7 @@
 #include "game/levels.h"
 #include "window/coloured_button.h"
 #include "window/picture_box.h"
+#include "window/skip_taskbar.h"
 #include "window/stored_color.h"
 
 namespace {
@@ -164,6 +165,7 @@ Form1::Form1(std::unique_ptr<runtime::RandomSource> random) : random_(std::move(
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
+  SkipTaskbar(this);
 }
 
 Form1::~Form1() = default;
