@@ -9,6 +9,7 @@
 
 #include "fake_view.h"
 #include "window/form1.h"
+#include "window/netpbm_image.h"
 #include "window/picture_box.h"
 #include "window/stored_color.h"
 
@@ -101,7 +102,8 @@ class WindowTest : public QObject {
     if (points > 0) {
       QCOMPARE(control->font().pointSizeF(), points);
       QCOMPARE(control->font().bold(), bold);
-      QCOMPARE(control->font().family(), QStringLiteral("Times New Roman"));
+      const QString family = QFontInfo(control->font()).family();
+      QVERIFY2(family == "Times New Roman" || family == "Liberation Serif", qPrintable(family));
     }
   }
 
@@ -116,7 +118,6 @@ class WindowTest : public QObject {
     QCOMPARE(form->palette().color(QPalette::Window), QColor(128, 255, 128));
     QVERIFY(!form->windowIcon().isNull());
     QCOMPARE(form->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
-    QCOMPARE(QFontInfo(Find("Label5")->font()).family(), QStringLiteral("Liberation Serif"));
   }
 
   void windowOpensIdle() {
@@ -270,9 +271,9 @@ class WindowTest : public QObject {
     auto* box = Find<PictureBox>("Picture3");
     QCOMPARE(box->contentsRect(), QRect(2, 2, 157, 117));
     const QImage shown = box->grab().toImage();
-    const QImage bitmap(QStringLiteral(":/assets/chips.png"));
+    const QImage bitmap = NetpbmImage(QStringLiteral(":/assets/chips.ppm"));
     QCOMPARE(bitmap.size(), QSize(170, 139));
-    QCOMPARE(QImage(QStringLiteral(":/assets/banknotes.png")).size(), QSize(180, 136));
+    QCOMPARE(NetpbmImage(QStringLiteral(":/assets/banknotes.ppm")).size(), QSize(180, 136));
     for (const QPoint p : {QPoint(0, 0), QPoint(156, 116), QPoint(80, 60)}) {
       QCOMPARE(shown.pixelColor(p + QPoint(2, 2)), bitmap.pixelColor(p));
     }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include "game/game.h"
 #include "game/levels.h"
 #include "window/coloured_button.h"
+#include "window/netpbm_image.h"
 #include "window/picture_box.h"
 #include "window/skip_taskbar.h"
 #include "window/stored_color.h"
@@ -63,8 +65,21 @@ const ControlLayout kLayout[] = {
 
 int Pixels(int twips) { return twips / kTwipsPerPixel; }
 
+// "Times New Roman", or where it is missing its metric twin. Naming a family that
+// is installed spares the font matcher its slow search for a stand-in, once per style.
+QString LayoutFamily() {
+  static const QString family = [] {
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& candidate : {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")}) {
+      if (installed.contains(candidate)) return candidate;
+    }
+    return QStringLiteral("Times New Roman");
+  }();
+  return family;
+}
+
 QFont LayoutFont(const ControlLayout& row) {
-  QFont font(QStringLiteral("Times New Roman"));
+  QFont font(LayoutFamily());
   font.setStyleHint(QFont::Serif);
   font.setPointSizeF(row.points);
   font.setBold(row.bold);
@@ -111,7 +126,7 @@ Form1::Form1(std::unique_ptr<runtime::RandomSource> random) : random_(std::move(
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Гра \"Тарвіна\""));
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(QIcon(QStringLiteral(":/assets/cup.png")));
+  setWindowIcon(QIcon(QPixmap::fromImage(NetpbmImage(QStringLiteral(":/assets/cup.pam")))));
   setFixedSize(Pixels(kClientWidth), Pixels(kClientHeight));
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, StoredColor(kGreen));
@@ -120,9 +135,9 @@ Form1::Form1(std::unique_ptr<runtime::RandomSource> random) : random_(std::move(
 
   // Created in the order the layout lists them, so later ones lie on top.
   Picture3 = Named(new PictureBox(this), "Picture3");
-  Picture3->SetPicture(QPixmap(QStringLiteral(":/assets/chips.png")));
+  Picture3->SetPicture(NetpbmImage(QStringLiteral(":/assets/chips.ppm")));
   Picture1 = Named(new PictureBox(this), "Picture1");
-  Picture1->SetPicture(QPixmap(QStringLiteral(":/assets/banknotes.png")));
+  Picture1->SetPicture(NetpbmImage(QStringLiteral(":/assets/banknotes.ppm")));
   Picture1->hide();
   Timer1 = Named(new QTimer(this), "Timer1");
   Timer1->setInterval(1000);

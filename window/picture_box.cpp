@@ -8,7 +8,7 @@ PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
   setAutoFillBackground(true);
 }
 
-void PictureBox::SetPicture(const QPixmap& picture) {
+void PictureBox::SetPicture(const QImage& picture) {
   picture_ = picture;
   update();
 }
@@ -17,5 +17,5 @@ void PictureBox::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
   QPainter painter(this);
   painter.setClipRect(contentsRect());
-  painter.drawPixmap(contentsRect().topLeft(), picture_);
+  painter.drawImage(contentsRect().topLeft(), picture_);
 }

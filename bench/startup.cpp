@@ -1,0 +1,142 @@
+// Start-up benchmark: how long a program takes from being started to showing its
+// first fully painted window, and how much memory it has used by then. Runs the
+// game and the bare window in turn, so that both see the same machine load.
+//
+//   bench_startup ROUNDS GAME MINIMAL
+//
+// Needs an X server (DISPLAY) with a 1024 × 768 screen and nothing else on it.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Program {
+  const char* name;
+  const char* path;
+  int x, y;       // a screen pixel the window paints
+  uint32_t rgb;   // in this colour
+};
+
+struct Sample {
+  double milliseconds;
+  double peakMiB;
+};
+
+uint32_t PixelAt(xcb_connection_t* connection, xcb_window_t root, int x, int y) {
+  const auto cookie = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, x, y, 1, 1, ~0u);
+  xcb_get_image_reply_t* reply = xcb_get_image_reply(connection, cookie, nullptr);
+  uint32_t pixel = 0;
+  if (reply && xcb_get_image_data_length(reply) >= 4) {
+    const uint8_t* data = xcb_get_image_data(reply);
+    pixel = uint32_t(data[2]) << 16 | uint32_t(data[1]) << 8 | data[0];
+  }
+  std::free(reply);
+  return pixel;
+}
+
+double PeakMiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0;
+}
+
+Sample Measure(xcb_connection_t* connection, xcb_window_t root, const Program& program) {
+  char* argv[] = {const_cast<char*>(program.path), nullptr};
+  const auto start = Clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.path, nullptr, nullptr, argv, environ) != 0) {
+    std::fprintf(stderr, "cannot start %s\n", program.path);
+    std::exit(1);
+  }
+  double milliseconds = -1;
+  while (Clock::now() - start < std::chrono::seconds(20)) {
+    if (PixelAt(connection, root, program.x, program.y) == program.rgb) {
+      milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  if (milliseconds < 0) {
+    std::fprintf(stderr, "%s never showed its window\n", program.name);
+    std::exit(1);
+  }
+  // Whatever start-up still does after the first paint counts towards the peak.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const double peak = PeakMiB(pid);
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  // Let the server take the window down before the next program starts.
+  while (PixelAt(connection, root, program.x, program.y) == program.rgb) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return {milliseconds, peak};
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s ROUNDS GAME MINIMAL\n", argv[0]);
+    return 2;
+  }
+  const int rounds = std::atoi(argv[1]);
+  // Both windows are centred on a 1024 × 768 screen, at 215, 154. The game's
+  // pixel is inside the level 5 button, the bare window's anywhere in it.
+  const Program game{"game", argv[2], 215 + 22, 154 + 333, 0xFFFF80};
+  const Program minimal{"minimal", argv[3], 215 + 22, 154 + 333, 0x80FF80};
+
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(connection)) {
+    std::fprintf(stderr, "no X server\n");
+    return 1;
+  }
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+
+  Measure(connection, root, game);  // warms the disk cache and the font caches
+  Measure(connection, root, minimal);
+  std::vector<double> gameMs, minimalMs, ratios, gameMiB, minimalMiB;
+  for (int round = 0; round < rounds; ++round) {
+    const bool gameFirst = round % 2 == 0;
+    const Sample first = Measure(connection, root, gameFirst ? game : minimal);
+    const Sample second = Measure(connection, root, gameFirst ? minimal : game);
+    const Sample& g = gameFirst ? first : second;
+    const Sample& m = gameFirst ? second : first;
+    gameMs.push_back(g.milliseconds);
+    minimalMs.push_back(m.milliseconds);
+    ratios.push_back(g.milliseconds / m.milliseconds);
+    gameMiB.push_back(g.peakMiB);
+    minimalMiB.push_back(m.peakMiB);
+  }
+  xcb_disconnect(connection);
+
+  std::printf("| start-up, %d rounds | median | peak memory (median) |\n|---|---|---|\n", rounds);
+  std::printf("| bare Qt window | %.1f ms | %.1f MiB |\n", Median(minimalMs), Median(minimalMiB));
+  std::printf("| game | %.1f ms | %.1f MiB |\n", Median(gameMs), Median(gameMiB));
+  std::printf("| game ÷ bare window (median of paired ratios) | %.2f × | %+.1f MiB |\n", Median(ratios),
+              Median(gameMiB) - Median(minimalMiB));
+  return 0;
+}

@@ -1,0 +1,68 @@
+#include "window/netpbm_image.h"
+
+#include <QByteArrayView>
+#include <QResource>
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+// Splits a header into its words, stopping after `words` of them (P6) or at ENDHDR (P7).
+struct Header {
+  QList<QByteArrayView> words;
+  qsizetype end = -1;  // where the pixels start
+};
+
+Header ReadHeader(QByteArrayView data, int words, bool untilEndHdr) {
+  Header header;
+  qsizetype i = 0;
+  while (i < data.size()) {
+    while (i < data.size() && IsSpace(data[i])) ++i;
+    const qsizetype start = i;
+    while (i < data.size() && !IsSpace(data[i])) ++i;
+    header.words.append(data.sliced(start, i - start));
+    const bool done = untilEndHdr ? header.words.last() == "ENDHDR" : header.words.size() == words;
+    if (done) {
+      header.end = i + 1;  // exactly one white-space character ends the header
+      break;
+    }
+  }
+  return header;
+}
+
+}  // namespace
+
+QImage NetpbmImage(const QString& resource) {
+  const QResource file(resource);
+  if (!file.isValid() || file.compressionAlgorithm() != QResource::NoCompression) return {};
+  const QByteArrayView data(file.data(), file.size());
+
+  int width = 0, height = 0, channels = 0;
+  Header header;
+  if (data.startsWith("P6")) {
+    header = ReadHeader(data, 4, false);
+    if (header.end < 0 || header.words[3] != "255") return {};
+    width = header.words[1].toInt();
+    height = header.words[2].toInt();
+    channels = 3;
+  } else if (data.startsWith("P7")) {
+    header = ReadHeader(data, 0, true);
+    if (header.end < 0) return {};
+    for (qsizetype i = 1; i + 1 < header.words.size(); i += 2) {
+      const QByteArrayView key = header.words[i], value = header.words[i + 1];
+      if (key == "WIDTH") width = value.toInt();
+      if (key == "HEIGHT") height = value.toInt();
+      if (key == "DEPTH") channels = value.toInt();
+      if (key == "MAXVAL" && value != "255") return {};
+    }
+    if (channels != 4) return {};
+  } else {
+    return {};
+  }
+  const qsizetype stride = qsizetype(width) * channels;
+  if (width <= 0 || height <= 0 || data.size() - header.end < stride * height) return {};
+
+  // The image reads the pixels where they lie in the program, and copies nothing.
+  const auto* pixels = reinterpret_cast<const uchar*>(data.data() + header.end);
+  return QImage(pixels, width, height, stride, channels == 3 ? QImage::Format_RGB888 : QImage::Format_RGBA8888);
+}

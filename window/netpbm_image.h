@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QImage>
+
+// Reads an embedded binary netpbm image: P6 (RGB) or P7 with TUPLTYPE RGB_ALPHA.
+// The pictures are kept in this plain form because it needs no decoder: loading
+// them costs nothing, where decoding compressed files was a tenth of start-up.
+// The image refers to the resource's own bytes. A missing, compressed or
+// malformed resource gives a null image.
+QImage NetpbmImage(const QString& resource);
