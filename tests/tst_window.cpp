@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -9,6 +8,7 @@
 
 #include "fake_view.h"
 #include "window/form1.h"
+#include "window/history_list.h"
 #include "window/netpbm_image.h"
 #include "window/picture_box.h"
 #include "window/stored_color.h"
@@ -33,8 +33,8 @@ class WindowTest : public QObject {
   QString Text(const char* label) { return Find<QLabel>(label)->text(); }
   QStringList Rows() {
     QStringList rows;
-    auto* list = Find<QListWidget>("List1");
-    for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+    auto* list = Find<HistoryList>("List1");
+    for (qsizetype i = 0; i < list->count(); ++i) rows << list->row(i);
     return rows;
   }
   void Click(const char* button) { QTest::mouseClick(Find(button), Qt::LeftButton); }
@@ -141,13 +141,12 @@ class WindowTest : public QObject {
   }
 
   void historyShowsWholeRowsAndNeverScrollsByItself() {
-    auto* list = Find<QListWidget>("List1");
-    QVERIFY(!list->isSortingEnabled());
+    auto* list = Find<HistoryList>("List1");
     const int frame = 2 * list->frameWidth();
     ShowActive();
     Click("Command1");
     for (int i = 0; i < 40; ++i) Guess(QStringLiteral("1"));
-    const int rowHeight = list->sizeHintForRow(0);
+    const int rowHeight = list->RowHeight();
     QCOMPARE((list->height() - frame) % rowHeight, 0);
     QVERIFY(list->height() <= 312 && list->height() > 312 - rowHeight);
     QCoreApplication::processEvents();

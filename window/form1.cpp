@@ -5,7 +5,6 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -14,6 +13,7 @@
 #include "game/game.h"
 #include "game/levels.h"
 #include "window/coloured_button.h"
+#include "window/history_list.h"
 #include "window/netpbm_image.h"
 #include "window/picture_box.h"
 #include "window/skip_taskbar.h"
@@ -90,7 +90,7 @@ QFont LayoutFont(const ControlLayout& row) {
 // Background and text roles differ by kind of control.
 void ApplyColours(QWidget* widget, const ControlLayout& row) {
   QPalette palette = widget->palette();
-  const bool isEntry = qobject_cast<QLineEdit*>(widget) || qobject_cast<QListWidget*>(widget);
+  const bool isEntry = qobject_cast<QLineEdit*>(widget) || qobject_cast<HistoryList*>(widget);
   const bool isButton = qobject_cast<QPushButton*>(widget);
   if (row.back != kDefault) palette.setColor(isEntry ? QPalette::Base : QPalette::Button, StoredColor(row.back));
   if (row.fore != kDefault) {
@@ -144,9 +144,7 @@ Form1::Form1(std::unique_ptr<runtime::RandomSource> random) : random_(std::move(
   Command7 = MakeButton(this, "Command7", kLevels[4].caption);
   Command6 = MakeButton(this, "Command6", kLevels[3].caption);
   Command5 = MakeButton(this, "Command5", kLevels[2].caption);
-  List1 = Named(new QListWidget(this), "List1");
-  List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  List1->setTextElideMode(Qt::ElideNone);
+  List1 = Named(new HistoryList(this), "List1");
   cmdend = MakeButton(this, "cmdend", "Здаюсь");
   Command3 = MakeButton(this, "Command3", kLevels[1].caption);
   Command2 = MakeButton(this, "Command2", "Грати");
@@ -199,9 +197,7 @@ void Form1::ApplyLayout() {
   Picture3->setPalette(standard);
 
   // The history shows whole rows only: its height drops to a whole number of them.
-  List1->addItem(QStringLiteral("0"));
-  const int rowHeight = List1->sizeHintForRow(0);
-  List1->clear();
+  const int rowHeight = List1->RowHeight();
   const int frame = 2 * List1->frameWidth();
   List1->resize(List1->width(), frame + (List1->height() - frame) / rowHeight * rowHeight);
 }
@@ -236,9 +232,9 @@ void Form1::SetText1Text(std::string_view text) { Text1->setText(FromUtf8(text))
 
 void Form1::Text1SetFocus() { Text1->setFocus(); }
 
-void Form1::List1Clear() { List1->clear(); }
+void Form1::List1Clear() { List1->Clear(); }
 
-void Form1::List1AddItem(std::string_view row) { List1->addItem(FromUtf8(row)); }
+void Form1::List1AddItem(std::string_view row) { List1->AddRow(FromUtf8(row)); }
 
 void Form1::SetCaption(game::Label label, std::string_view caption) {
   QLabel* target = nullptr;
