@@ -2,8 +2,10 @@
 // first fully painted window, and how much memory it has used by then. Runs the
 // game and the bare window in turn, so that both see the same machine load.
 //
-//   bench_startup ROUNDS GAME MINIMAL
+//   bench_startup ROUNDS GAME MINIMAL [--instructions]
 //
+// With --instructions it also runs each once under callgrind, up to its first
+// paint, and counts the instructions: slower, but the same figure run after run.
 // Needs an X server (DISPLAY) with a 1024 × 768 screen and nothing else on it.
 #include <signal.h>
 #include <spawn.h>
@@ -58,16 +60,21 @@ double PeakMiB(pid_t pid) {
   return 0;
 }
 
-Sample Measure(xcb_connection_t* connection, xcb_window_t root, const Program& program) {
-  char* argv[] = {const_cast<char*>(program.path), nullptr};
+// Starts `command` and waits for `program`'s window to paint its pixel.
+Sample Measure(xcb_connection_t* connection, xcb_window_t root, const Program& program,
+               std::vector<std::string> command = {}) {
+  if (command.empty()) command.push_back(program.path);
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
   const auto start = Clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.path, nullptr, nullptr, argv, environ) != 0) {
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
     std::fprintf(stderr, "cannot start %s\n", program.path);
     std::exit(1);
   }
   double milliseconds = -1;
-  while (Clock::now() - start < std::chrono::seconds(20)) {
+  while (Clock::now() - start < std::chrono::seconds(60)) {
     if (PixelAt(connection, root, program.x, program.y) == program.rgb) {
       milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       break;
@@ -90,6 +97,19 @@ Sample Measure(xcb_connection_t* connection, xcb_window_t root, const Program& p
   return {milliseconds, peak};
 }
 
+// Instructions from start to first paint, all threads, as callgrind counts them.
+long long Instructions(xcb_connection_t* connection, xcb_window_t root, const Program& program) {
+  const std::string out = "/tmp/bench_startup." + std::to_string(getpid()) + ".callgrind";
+  Measure(connection, root, program, {"valgrind", "--tool=callgrind", "--log-file=/dev/null", "--callgrind-out-file=" + out, program.path});
+  long long total = 0;
+  std::ifstream file(out);
+  for (std::string line; std::getline(file, line);) {
+    if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0) total = std::stoll(line.substr(line.find(':') + 1));
+  }
+  std::remove(out.c_str());
+  return total;
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const size_t n = values.size();
@@ -99,8 +119,9 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s ROUNDS GAME MINIMAL\n", argv[0]);
+  const bool instructions = argc == 5 && std::string(argv[4]) == "--instructions";
+  if (argc != 4 && !instructions) {
+    std::fprintf(stderr, "usage: %s ROUNDS GAME MINIMAL [--instructions]\n", argv[0]);
     return 2;
   }
   const int rounds = std::atoi(argv[1]);
@@ -131,6 +152,11 @@ int main(int argc, char* argv[]) {
     gameMiB.push_back(g.peakMiB);
     minimalMiB.push_back(m.peakMiB);
   }
+  long long gameInstructions = 0, minimalInstructions = 0;
+  if (instructions) {
+    gameInstructions = Instructions(connection, root, game);
+    minimalInstructions = Instructions(connection, root, minimal);
+  }
   xcb_disconnect(connection);
 
   std::printf("| start-up, %d rounds | median | peak memory (median) |\n|---|---|---|\n", rounds);
@@ -138,5 +164,9 @@ int main(int argc, char* argv[]) {
   std::printf("| game | %.1f ms | %.1f MiB |\n", Median(gameMs), Median(gameMiB));
   std::printf("| game ÷ bare window (median of paired ratios) | %.2f × | %+.1f MiB |\n", Median(ratios),
               Median(gameMiB) - Median(minimalMiB));
+  if (instructions) {
+    std::printf("\n| instructions to first paint (callgrind) | |\n|---|---|\n");
+    std::printf("| bare Qt window | %.1f M |\n| game | %.1f M |\n", minimalInstructions / 1e6, gameInstructions / 1e6);
+  }
   return 0;
 }

@@ -7,6 +7,7 @@ packages=(
   fonts-liberation2
   xvfb xauth xdotool
   locales
+  clang libclang-rt-14-dev valgrind
 )
 
 as_root() {

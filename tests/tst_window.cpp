@@ -6,12 +6,11 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "fake_view.h"
-#include "window/form1.h"
 #include "window/history_list.h"
 #include "window/netpbm_image.h"
 #include "window/picture_box.h"
 #include "window/stored_color.h"
+#include "window_driver.h"
 
 namespace {
 
@@ -19,40 +18,11 @@ const char* const kLevelButtons[] = {"Command1", "Command3", "Command5", "Comman
 
 }  // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public QObject, private WindowDriver {
   Q_OBJECT
 
-  std::unique_ptr<Form1> form;
-
-  template <class Control = QWidget>
-  Control* Find(const char* name) {
-    auto* control = form->findChild<Control*>(QLatin1StringView(name));
-    if (!control) qFatal("no control %s", name);
-    return control;
-  }
-  QString Text(const char* label) { return Find<QLabel>(label)->text(); }
-  QStringList Rows() {
-    QStringList rows;
-    auto* list = Find<HistoryList>("List1");
-    for (qsizetype i = 0; i < list->count(); ++i) rows << list->row(i);
-    return rows;
-  }
-  void Click(const char* button) { QTest::mouseClick(Find(button), Qt::LeftButton); }
-  void Guess(const QString& text) {
-    QTest::keyClicks(Find("Text1"), text);
-    Click("Command2");
-  }
-  void Tick(int times) {
-    for (int i = 0; i < times; ++i) QVERIFY(QMetaObject::invokeMethod(Find<QTimer>("Timer1"), "timeout"));
-  }
-  bool Shown(const char* name) { return !Find(name)->isHidden(); }
-  void ShowActive() {
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-  }
-
  private slots:
-  void init() { form = std::make_unique<Form1>(std::make_unique<FixedRandom>(DrawFor(42, 100))); }
+  void init() { OpenWindow(); }
   void cleanup() { form.reset(); }
 
   void storedColoursAreBlueGreenRed_data() {
@@ -143,7 +113,7 @@ class WindowTest : public QObject {
   void historyShowsWholeRowsAndNeverScrollsByItself() {
     auto* list = Find<HistoryList>("List1");
     const int frame = 2 * list->frameWidth();
-    ShowActive();
+    QVERIFY(ShowActive());
     Click("Command1");
     for (int i = 0; i < 40; ++i) Guess(QStringLiteral("1"));
     const int rowHeight = list->RowHeight();
@@ -178,11 +148,11 @@ class WindowTest : public QObject {
   }
 
   void aWholeGameWithTheMouse() {
-    ShowActive();
+    QVERIFY(ShowActive());
     Click("Command1");
     Guess(QStringLiteral("50"));
     Guess(QStringLiteral("10"));
-    Tick(17);
+    QVERIFY(Tick(17));
     QCOMPARE(Text("Label3"), QStringLiteral("00"));
     QCOMPARE(Text("Label5"), QStringLiteral("17"));
     QVERIFY(Find("Label4")->isHidden());
@@ -205,7 +175,7 @@ class WindowTest : public QObject {
   }
 
   void aWholeGameWithTheKeyboard() {
-    ShowActive();
+    QVERIFY(ShowActive());
     QCOMPARE(QApplication::focusWidget(), Find("Command1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(Text("Label2"), QStringLiteral("Введи число від 1 до 100"));
@@ -228,7 +198,7 @@ class WindowTest : public QObject {
   }
 
   void enterInTheEntryDoesNotPlay() {
-    ShowActive();
+    QVERIFY(ShowActive());
     Click("Command1");
     QTest::keyClicks(Find("Text1"), QStringLiteral("42"));
     QTest::keyClick(Find("Text1"), Qt::Key_Return);
@@ -255,7 +225,7 @@ class WindowTest : public QObject {
   void tabOrderSkipsDisabledAndHiddenControls() {
     QFETCH(bool, playing);
     QFETCH(QStringList, order);
-    ShowActive();
+    QVERIFY(ShowActive());
     if (playing) Click("Command1");
     Find(order.first().toLatin1().constData())->setFocus();
     QStringList visited{QApplication::focusWidget()->objectName()};
@@ -285,7 +255,7 @@ class WindowTest : public QObject {
   }
   void closingTheWindowEndsTheProgram() {
     QFETCH(bool, giveUp);
-    ShowActive();
+    QVERIFY(ShowActive());
     Click("Command1");
     QTimer::singleShot(0, form.get(), [&] {
       if (giveUp) {

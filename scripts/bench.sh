@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds an optimised tree in build-bench/ and prints the benchmark tables:
+# start-up against a bare Qt window (on a private X server), the cost of a guess
+# at three history sizes, and converting a megabyte entry.
+#   scripts/bench.sh [ROUNDS]   (default 21 start-up rounds)
+set -euo pipefail
+source "$(dirname "$0")/setup.sh"
+install_missing "${packages[@]}"
+dir="$root/build-bench"
+configure_and_build "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+echo
+bash "$root/tests/under_xvfb.sh" "$dir/bench/bench_startup" "${1:-21}" "$dir/tarvina" \
+  "$dir/bench/bench_minimal_window" --instructions
+echo
+QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent "$dir/bench/bench_guess" 2>/dev/null

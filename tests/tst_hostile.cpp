@@ -1,0 +1,133 @@
+// Whatever a player types or pastes, and however long they play, the window keeps working.
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+
+#include "window_driver.h"
+
+namespace {
+
+const QString kLargest = QStringLiteral("1.7976931348623157e+308");
+
+bool WellFormed(const QString& text) {
+  return !text.contains(QChar::ReplacementCharacter) && QString::fromUtf8(text.toUtf8()) == text;
+}
+
+}  // namespace
+
+class HostileTest : public QObject, private WindowDriver {
+  Q_OBJECT
+
+  void Paste(const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(Find("Text1"), Qt::Key_V, Qt::ControlModifier);
+  }
+
+ private slots:
+  void init() {
+    OpenWindow();
+    QVERIFY(ShowActive());
+    Click("Command1");
+  }
+  void cleanup() { form.reset(); }
+
+  void anyEntryIsAMove_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("row");
+    // The secret is 42.
+    QTest::newRow("empty") << "" << " 0 Мало";
+    QTest::newRow("blanks only") << "   " << " 0 Мало";
+    QTest::newRow("letters only") << "abc" << " 0 Мало";
+    QTest::newRow("digits then letters") << "12abc" << " 12 Мало";
+    QTest::newRow("leading blank") << " 7" << " 7 Мало";
+    QTest::newRow("minus") << "-5" << "-5 Мало";
+    QTest::newRow("plus") << "+5" << " 5 Мало";
+    QTest::newRow("fraction above") << "42.5" << " 42.5 Багато";
+    QTest::newRow("fraction below one") << "0.5" << " 0.5 Мало";
+    QTest::newRow("point first") << ".5" << " 0.5 Мало";
+    QTest::newRow("exponent") << "1e3" << " 1000 Багато";
+    QTest::newRow("too large") << "1e400" << " " + kLargest + " Багато";
+    QTest::newRow("too large negative") << "-1e400" << "-" + kLargest + " Мало";
+    QTest::newRow("nan") << "nan" << " 0 Мало";
+    QTest::newRow("inf") << "inf" << " 0 Мало";
+    QTest::newRow("hexadecimal") << "0x1A" << " 0 Мало";
+    QTest::newRow("decimal comma") << "1,5" << " 1 Мало";
+    QTest::newRow("Cyrillic") << "сорок два" << " 0 Мало";
+    QTest::newRow("emoji") << "😀42" << " 0 Мало";
+    QTest::newRow("emoji after digits") << "42😀" << " 42 Отримай виграш";
+    QTest::newRow("megabyte of digits") << QString(1 << 20, u'9') << " " + kLargest + " Багато";
+    QTest::newRow("megabyte of letters") << QString(1 << 20, u'x') << " 0 Мало";
+  }
+  void anyEntryIsAMove() {
+    QFETCH(QString, entry);
+    QFETCH(QString, row);
+    Paste(entry);
+    QCOMPARE(Find<QLineEdit>("Text1")->text().size(), entry.size());  // nothing cut off
+    Click("Command2");
+
+    QCOMPARE(Rows(), QStringList{row});
+    const QString status = Text("Label1");
+    QVERIFY2(status.startsWith(QStringLiteral("Кількість ходів -1. Час виконання: -")), qPrintable(status));
+    QVERIFY(WellFormed(Rows().first()));
+    QVERIFY(WellFormed(status));
+    QCOMPARE(Find<QLineEdit>("Text1")->text(), QString());
+
+    // The game goes on as usual.
+    if (!row.endsWith(QStringLiteral("виграш"))) {
+      Guess(QStringLiteral("42"));
+      QCOMPARE(Rows().last(), QStringLiteral(" 42 Отримай виграш"));
+      QVERIFY(Text("Label1").startsWith(QStringLiteral("Кількість ходів -2.")));
+    }
+    QVERIFY(!Find("Command2")->isEnabled());
+    QVERIFY(Find("Command1")->isEnabled());
+  }
+
+  void aHundredThousandGuessesInOneGame() {
+    auto* entry = Find<QLineEdit>("Text1");
+    auto* play = Find<QPushButton>("Command2");
+    constexpr int kGuesses = 100000;
+    for (int i = 0; i < kGuesses; ++i) {
+      entry->setText(QString::number(i % 41));
+      play->click();
+    }
+    auto* list = Find<HistoryList>("List1");
+    QCOMPARE(list->count(), kGuesses);
+    for (const int i : {0, 1, 40, 41, 99999}) QCOMPARE(list->row(i), QStringLiteral(" %1 Мало").arg(i % 41));
+    QVERIFY(Text("Label1").startsWith(QStringLiteral("Кількість ходів -100000.")));
+    QVERIFY(Find("Command2")->isEnabled());
+
+    // The view stayed at the top, and still scrolls to the very last row.
+    QCOMPARE(list->FirstVisibleRow(), 0);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QCOMPARE(list->FirstVisibleRow() + list->VisibleRows(), kGuesses);
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(list->CurrentRow(), kGuesses - 1);
+
+    Guess(QStringLiteral("42"));
+    QCOMPARE(list->row(kGuesses), QStringLiteral(" 42 Отримай виграш"));
+  }
+
+  void aDayOfClockTicks() {
+    QVERIFY(Tick(86399));
+    QCOMPARE(Text("Label3"), QStringLiteral("59"));
+    QCOMPARE(Text("Label5"), QStringLiteral("59"));
+    QVERIFY(!Shown("Label4"));
+    QVERIFY(Tick(1));
+    QCOMPARE(Text("Label3"), QStringLiteral("00"));
+    QCOMPARE(Text("Label5"), QStringLiteral("00"));
+    QVERIFY(Shown("Label4"));
+    Guess(QStringLiteral("1"));
+    QCOMPARE(Text("Label1"), QStringLiteral("Кількість ходів -1. Час виконання: -0- хвилин, 0- секунд"));
+  }
+};
+
+int main(int argc, char* argv[]) {
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  QApplication app(argc, argv);
+  HostileTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "tst_hostile.moc"
