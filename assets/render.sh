@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
-# Renders the vector sources to the bitmaps the program embeds. Run after editing an .svg;
-# the bitmaps are committed so that building needs neither tool.
+# Renders the vector sources to the bitmaps the program embeds and installs. Run
+# after editing an .svg; the bitmaps are committed so that building needs neither tool.
 # Needs: librsvg2-bin (rsvg-convert), imagemagick (convert).
 set -euo pipefail
 cd "$(dirname "$0")"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# The window icon: 32 × 32 in at most 256 colours, also installed as it is.
-rsvg-convert -w 32 -h 32 cup.svg -o "$tmp/cup.png"
-convert "$tmp/cup.png" -colors 256 -strip PNG8:cup.png
-
-# The program embeds its bitmaps uncompressed (netpbm), as they need no decoder:
-# the icon with its transparency, the two pictures in 24-bit colour.
-convert cup.png -depth 8 PAM:cup.pam
-for name in chips:170x139 banknotes:180x136; do
-  file=${name%%:*} size=${name#*:}
-  rsvg-convert -w "${size%x*}" -h "${size#*x}" "$file.svg" -o "$tmp/$file.png"
-  convert "$tmp/$file.png" -background white -flatten -depth 8 PPM:"$file.ppm"
+# Every bitmap comes at its natural size and at twice that, for screens that
+# scale by 2 (and, drawn down, by 1.5).
+# The window icon: 32 × 32 in at most 256 colours; the 32 × 32 PNG is also installed.
+for scale in 1 2; do
+  suffix=$([ "$scale" = 1 ] && echo "" || echo "@${scale}x")
+  size=$((32 * scale))
+  rsvg-convert -w "$size" -h "$size" cup.svg -o "$tmp/cup.png"
+  convert "$tmp/cup.png" -colors 256 -strip PNG8:"$tmp/cup8.png"
+  [ "$scale" = 1 ] && cp "$tmp/cup8.png" cup.png
+  # The program embeds its bitmaps uncompressed (netpbm), as they need no decoder.
+  convert "$tmp/cup8.png" -depth 8 PAM:"cup$suffix.pam"
+  # The two pictures: 24-bit colour, no transparency.
+  for name in chips:170x139 banknotes:180x136; do
+    file=${name%%:*} size=${name#*:}
+    width=$((${size%x*} * scale)) height=$((${size#*x} * scale))
+    rsvg-convert -w "$width" -h "$height" "$file.svg" -o "$tmp/$file.png"
+    convert "$tmp/$file.png" -background white -flatten -depth 8 PPM:"$file$suffix.ppm"
+  done
 done

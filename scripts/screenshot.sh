@@ -9,7 +9,7 @@ scale=${1:-1}
 out="$root/docs/screenshot.png"
 [ "$scale" = 1 ] || out="$root/docs/screenshot-scale$scale.png"
 mkdir -p "$root/docs"
-QT_SCALE_FACTOR=$scale bash "$root/tests/under_xvfb.sh" bash -c '
+XVFB_SCREEN=2560x1600x24 QT_SCALE_FACTOR=$scale bash "$root/tests/under_xvfb.sh" bash -c '
   "$1" & game=$!
   trap "kill $game 2>/dev/null" EXIT
   for _ in $(seq 100); do

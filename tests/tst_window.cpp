@@ -87,7 +87,7 @@ class WindowTest : public QObject, private WindowDriver {
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(form->palette().color(QPalette::Window), QColor(128, 255, 128));
     QVERIFY(!form->windowIcon().isNull());
-    QCOMPARE(form->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    QCOMPARE(form->windowIcon().availableSizes(), (QList<QSize>{QSize(32, 32), QSize(64, 64)}));
   }
 
   void windowOpensIdle() {
@@ -236,15 +236,26 @@ class WindowTest : public QObject, private WindowDriver {
     QCOMPARE(visited, order);
   }
 
+  // Run once as it is and once with QT_SCALE_FACTOR=2: the box shows the bitmap
+  // made for the screen's scale pixel for pixel, so nothing is blurred.
   void picturesShowTheirBitmapFromTheTopLeft() {
+    QVERIFY(ShowActive());
     auto* box = Find<PictureBox>("Picture3");
     QCOMPARE(box->contentsRect(), QRect(2, 2, 157, 117));
-    const QImage shown = box->grab().toImage();
-    const QImage bitmap = NetpbmImage(QStringLiteral(":/assets/chips.ppm"));
-    QCOMPARE(bitmap.size(), QSize(170, 139));
+    QCOMPARE(NetpbmImage(QStringLiteral(":/assets/chips.ppm")).size(), QSize(170, 139));
     QCOMPARE(NetpbmImage(QStringLiteral(":/assets/banknotes.ppm")).size(), QSize(180, 136));
-    for (const QPoint p : {QPoint(0, 0), QPoint(156, 116), QPoint(80, 60)}) {
-      QCOMPARE(shown.pixelColor(p + QPoint(2, 2)), bitmap.pixelColor(p));
+
+    const int scale = qRound(form->devicePixelRatioF());
+    const QImage shown = box->grab().toImage();
+    QCOMPARE(shown.size(), QSize(161, 121) * scale);
+    const QImage bitmap = NetpbmImage(scale == 1 ? QStringLiteral(":/assets/chips.ppm")
+                                                 : QStringLiteral(":/assets/chips@2x.ppm"));
+    QCOMPARE(bitmap.size(), QSize(170, 139) * scale);
+    for (const QPoint p : {QPoint(0, 0), QPoint(156, 116), QPoint(80, 60), QPoint(81, 61)}) {
+      for (const QPoint inside : {QPoint(0, 0), QPoint(scale - 1, scale - 1)}) {
+        const QPoint pixel = p * scale + inside;
+        QCOMPARE(shown.pixelColor(pixel + QPoint(2, 2) * scale), bitmap.pixelColor(pixel));
+      }
     }
   }
 

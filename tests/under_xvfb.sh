@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Runs a command on a private X server of its own, with no session bus, and ends
+# Runs a command on a private X server of its own (1024 × 768 unless XVFB_SCREEN
+# says otherwise, as WIDTHxHEIGHTxDEPTH), with no session bus, and ends
 # the server by its process id afterwards.
 set -euo pipefail
 work=$(mktemp -d)
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 100); do

@@ -126,7 +126,10 @@ Form1::Form1(std::unique_ptr<runtime::RandomSource> random) : random_(std::move(
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Гра \"Тарвіна\""));
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(QIcon(QPixmap::fromImage(NetpbmImage(QStringLiteral(":/assets/cup.pam")))));
+  QIcon icon;
+  icon.addPixmap(QPixmap::fromImage(NetpbmImage(QStringLiteral(":/assets/cup.pam"))));
+  icon.addPixmap(QPixmap::fromImage(NetpbmImage(QStringLiteral(":/assets/cup@2x.pam"))));
+  setWindowIcon(icon);
   setFixedSize(Pixels(kClientWidth), Pixels(kClientHeight));
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, StoredColor(kGreen));
@@ -135,9 +138,11 @@ Form1::Form1(std::unique_ptr<runtime::RandomSource> random) : random_(std::move(
 
   // Created in the order the layout lists them, so later ones lie on top.
   Picture3 = Named(new PictureBox(this), "Picture3");
-  Picture3->SetPicture(NetpbmImage(QStringLiteral(":/assets/chips.ppm")));
+  Picture3->SetPicture(NetpbmImage(QStringLiteral(":/assets/chips.ppm")),
+                       NetpbmImage(QStringLiteral(":/assets/chips@2x.ppm")));
   Picture1 = Named(new PictureBox(this), "Picture1");
-  Picture1->SetPicture(NetpbmImage(QStringLiteral(":/assets/banknotes.ppm")));
+  Picture1->SetPicture(NetpbmImage(QStringLiteral(":/assets/banknotes.ppm")),
+                       NetpbmImage(QStringLiteral(":/assets/banknotes@2x.ppm")));
   Picture1->hide();
   Timer1 = Named(new QTimer(this), "Timer1");
   Timer1->setInterval(1000);

@@ -8,8 +8,9 @@ PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
   setAutoFillBackground(true);
 }
 
-void PictureBox::SetPicture(const QImage& picture) {
+void PictureBox::SetPicture(const QImage& picture, const QImage& doubleSize) {
   picture_ = picture;
+  doubleSize_ = doubleSize;
   update();
 }
 
@@ -17,5 +18,13 @@ void PictureBox::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
   QPainter painter(this);
   painter.setClipRect(contentsRect());
-  painter.drawImage(contentsRect().topLeft(), picture_);
+  if (devicePixelRatioF() > 1 && !doubleSize_.isNull()) {
+    // Marked here rather than when set: marking copies the pixels, which a
+    // screen that does not scale never needs.
+    if (doubleSize_.devicePixelRatio() != 2) doubleSize_.setDevicePixelRatio(2);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);  // scales of 1.5 draw it down
+    painter.drawImage(contentsRect().topLeft(), doubleSize_);
+  } else {
+    painter.drawImage(contentsRect().topLeft(), picture_);
+  }
 }
