@@ -1,9 +1,13 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 #include <QtTest>
 
 #include "window/history_list.h"
@@ -15,6 +19,20 @@
 namespace {
 
 const char* const kLevelButtons[] = {"Command1", "Command3", "Command5", "Command6", "Command7"};
+
+QAccessibleInterface* Accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+
+bool HasCyrillic(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+}
+
+// The accessibility events the window sends, as "object event [child]".
+QStringList events;
+void RecordEvent(QAccessibleEvent* event) {
+  QString line = event->object()->objectName() + ' ' + QString::number(event->type(), 16);
+  if (event->child() >= 0) line += ' ' + QString::number(event->child());
+  events << line;
+}
 
 }  // namespace
 
@@ -257,6 +275,100 @@ class WindowTest : public QObject, private WindowDriver {
         QCOMPARE(shown.pixelColor(pixel + QPoint(2, 2) * scale), bitmap.pixelColor(pixel));
       }
     }
+  }
+
+  void screenReadersHearWhatIsShown_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    const auto row = [](const char* control, QAccessible::Role role, const char* name) {
+      QTest::newRow(control) << control << int(role) << QString::fromUtf8(name);
+    };
+    row("Command1", QAccessible::Button, "Рівень1 Від 1 до 100");
+    row("Command3", QAccessible::Button, "Рівень 2 Від 1  до 1000");
+    row("Command7", QAccessible::Button, "Рівень 5 Від 1 до 1000000");
+    row("Command2", QAccessible::Button, "Грати");
+    row("cmdend", QAccessible::Button, "Здаюсь");
+    row("Text1", QAccessible::EditableText, "Ваше число");
+    row("List1", QAccessible::List, "Історія ходів");
+    row("Label3", QAccessible::StaticText, "00");
+    row("Label4", QAccessible::StaticText, ":");
+    row("Label5", QAccessible::StaticText, "00");
+    row("Label1", QAccessible::StaticText, "");
+    row("Label2", QAccessible::StaticText, "");
+    row("Picture3", QAccessible::Graphic, "Стоси фішок казино");
+    row("Picture1", QAccessible::Graphic, "Пачки банкнот");
+  }
+  void screenReadersHearWhatIsShown() {
+    QFETCH(QString, control);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    QAccessibleInterface* iface = Accessible(Find(control.toLatin1().constData()));
+    QVERIFY(iface && iface->isValid());
+    QCOMPARE(int(iface->role()), role);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    const QString description = iface->text(QAccessible::Description);
+    QVERIFY2(HasCyrillic(description), qPrintable(control + ": " + description));
+  }
+
+  void accessibleStatesFollowTheGame() {
+    QVERIFY(ShowActive());
+    QVERIFY(Accessible(Find("Command2"))->state().disabled);
+    QVERIFY(!Accessible(Find("Command1"))->state().disabled);
+    QVERIFY(Accessible(Find("Picture1"))->state().invisible);
+    QVERIFY(!Accessible(Find("Picture3"))->state().invisible);
+    QVERIFY(Accessible(Find("Command1"))->state().focused);
+    Click("Command1");
+    QVERIFY(!Accessible(Find("Command2"))->state().disabled);
+    QVERIFY(Accessible(Find("Command1"))->state().disabled);
+    QCOMPARE(Accessible(Find("Label2"))->text(QAccessible::Name), QStringLiteral("Введи число від 1 до 100"));
+    Guess(QStringLiteral("42"));
+    QVERIFY(Accessible(Find("Picture3"))->state().invisible);
+    QVERIFY(!Accessible(Find("Picture1"))->state().invisible);
+    QCOMPARE(Accessible(Find("Label2"))->text(QAccessible::Name), QStringLiteral("Отримай виграш"));
+  }
+
+  void historyRowsAreReadAsShown() {
+    QVERIFY(ShowActive());
+    Click("Command1");
+    Guess(QStringLiteral("50"));
+    Guess(QStringLiteral("-5"));
+    QAccessibleInterface* list = Accessible(Find("List1"));
+    QCOMPARE(list->childCount(), 2);
+    const QStringList shown{" 50 Багато", "-5 Мало"};
+    for (int i = 0; i < 2; ++i) {
+      QAccessibleInterface* row = list->child(i);
+      QVERIFY(row && row->isValid());
+      QCOMPARE(row->role(), QAccessible::ListItem);
+      QCOMPARE(row->text(QAccessible::Name), shown[i]);
+      QCOMPARE(row->parent(), list);
+      QCOMPARE(list->indexOfChild(row), i);
+      QVERIFY(!row->state().invisible);
+      QCOMPARE(list->childAt(row->rect().center().x(), row->rect().center().y()), row);
+    }
+    QAccessibleInterface* old = list->child(0);
+    Guess(QStringLiteral("42"));
+    Click("Command1");  // a new game empties the history
+    QCOMPARE(list->childCount(), 0);
+    QVERIFY(!old->isValid() || old->text(QAccessible::Name).isEmpty());
+  }
+
+  void changesAreAnnounced() {
+    events.clear();
+    // Switched on as a running screen reader would, and events caught before they reach it.
+    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform);
+    platform->setActive(true);
+    QAccessible::installUpdateHandler(RecordEvent);
+    Click("Command1");
+    Guess(QStringLiteral("50"));
+    QAccessible::installUpdateHandler(nullptr);
+    platform->setActive(false);
+    const QString nameChanged = QString::number(QAccessible::NameChanged, 16);
+    QVERIFY2(events.contains("Label2 " + nameChanged), qPrintable(events.join(", ")));
+    QVERIFY2(events.contains("Label1 " + nameChanged), qPrintable(events.join(", ")));
+    QVERIFY2(events.contains("List1 " + QString::number(QAccessible::ObjectCreated, 16) + " 0"),
+             qPrintable(events.join(", ")));
   }
 
   void closingTheWindowEndsTheProgram_data() {

@@ -63,6 +63,29 @@ const ControlLayout kLayout[] = {
     {"Label2", 3600, 240, 4695, 495, kDefault, kRed, 15.75, true, false, kCentre},
 };
 
+// What a screen reader says of a control besides what it shows. Labels and
+// buttons are named by their own text; the rest get a name here.
+struct Speech {
+  const char* name;
+  const char* accessibleName;  // nullptr: the control's own text
+  const char* description;
+};
+
+const Speech kSpeech[] = {
+    {"Picture3", "Стоси фішок казино", "Ставка: картинка, поки триває гра"},
+    {"Picture1", "Пачки банкнот", "Виграш: картинка після вгаданого числа"},
+    {"List1", "Історія ходів", "Ваші числа і відповіді гри, по рядку на хід"},
+    {"cmdend", nullptr, "Здатися і закрити гру"},
+    {"Command2", nullptr, "Перевірити число з поля введення"},
+    {"Text1", "Ваше число", "Поле, куди вводять число"},
+    {"Label6", nullptr, "Про гру"},
+    {"Label1", nullptr, "Рядок стану: кількість ходів і час гри"},
+    {"Label5", nullptr, "Секунди годинника гри"},
+    {"Label4", nullptr, "Роздільник хвилин і секунд"},
+    {"Label3", nullptr, "Хвилини годинника гри"},
+    {"Label2", nullptr, "Підказка, в яких межах число, а після виграшу повідомлення про виграш"},
+};
+
 int Pixels(int twips) { return twips / kTwipsPerPixel; }
 
 // "Times New Roman", or where it is missing its metric twin. Naming a family that
@@ -200,6 +223,16 @@ void Form1::ApplyLayout() {
   }
   Picture1->setPalette(standard);
   Picture3->setPalette(standard);
+
+  for (const Speech& speech : kSpeech) {
+    auto* widget = findChild<QWidget*>(QLatin1StringView(speech.name));
+    if (speech.accessibleName) widget->setAccessibleName(QString::fromUtf8(speech.accessibleName));
+    widget->setAccessibleDescription(QString::fromUtf8(speech.description));
+  }
+  for (const game::Level& level : game::kLevels) {
+    ButtonFor(level.button)
+        ->setAccessibleDescription(QStringLiteral("Почати гру: число від 1 до %1").arg(level.bound, 0, 'f', 0));
+  }
 
   // The history shows whole rows only: its height drops to a whole number of them.
   const int rowHeight = List1->RowHeight();

@@ -1,16 +1,23 @@
 #include "window/history_list.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QPointer>
 #include <QStyleOptionFocusRect>
 #include <algorithm>
 
 namespace {
 constexpr int kTextMargin = 2;  // between the frame and a row's text
-}
+QAccessibleInterface* HistoryListFactory(const QString&, QObject* object);
+}  // namespace
 
 HistoryList::HistoryList(QWidget* parent) : QAbstractScrollArea(parent) {
+  static const bool accessible = (QAccessible::installFactory(HistoryListFactory), true);
+  (void)accessible;
   setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -28,6 +35,9 @@ void HistoryList::AddRow(const QString& row) {
   rows_.append(row);
   UpdateScrollBar();
   const int index = int(rows_.size() - 1);
+  QAccessibleEvent created(this, QAccessible::ObjectCreated);
+  created.setChild(index);
+  QAccessible::updateAccessibility(&created);
   if (index >= FirstVisibleRow() && index < FirstVisibleRow() + VisibleRows()) {
     viewport()->update(0, (index - FirstVisibleRow()) * RowHeight(), viewport()->width(), RowHeight());
   }
@@ -36,6 +46,9 @@ void HistoryList::AddRow(const QString& row) {
 void HistoryList::Clear() {
   rows_.clear();
   current_ = -1;
+  ++generation_;
+  QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
+  QAccessible::updateAccessibility(&reordered);
   UpdateScrollBar();
   viewport()->update();
 }
@@ -53,6 +66,11 @@ void HistoryList::SetCurrentRow(int row) {
   if (current_ < bar->value()) bar->setValue(current_);
   if (current_ >= bar->value() + VisibleRows()) bar->setValue(current_ - VisibleRows() + 1);
   viewport()->update();
+  if (hasFocus()) {
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(current_);
+    QAccessible::updateAccessibility(&focus);
+  }
 }
 
 void HistoryList::paintEvent(QPaintEvent* event) {
@@ -115,3 +133,96 @@ void HistoryList::focusOutEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusOutEvent(event);
   viewport()->update();
 }
+
+namespace {
+
+class HistoryRowAccessible final : public QAccessibleInterface {
+ public:
+  HistoryRowAccessible(HistoryList* list, int row) : list_(list), row_(row), generation_(list->Generation()) {}
+
+  bool isValid() const override { return list_ && list_->Generation() == generation_ && row_ < list_->count(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(list_); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessible::Role role() const override { return QAccessible::ListItem; }
+  QString text(QAccessible::Text kind) const override {
+    return kind == QAccessible::Name && isValid() ? list_->row(row_) : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+
+  QRect rect() const override {
+    if (!isValid() || !Shown()) return {};
+    const int height = list_->RowHeight();
+    const QPoint topLeft = list_->viewport()->mapToGlobal(QPoint(0, (row_ - list_->FirstVisibleRow()) * height));
+    return {topLeft, QSize(list_->viewport()->width(), height)};
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.selectable = true;
+    state.selected = isValid() && list_->CurrentRow() == row_;
+    state.focusable = true;
+    state.focused = state.selected && list_->hasFocus();
+    state.invisible = !isValid() || !Shown();
+    state.offscreen = state.invisible;
+    return state;
+  }
+
+  int Row() const { return row_; }
+
+ private:
+  bool Shown() const { return row_ >= list_->FirstVisibleRow() && row_ < list_->FirstVisibleRow() + list_->VisibleRows(); }
+
+  QPointer<HistoryList> list_;
+  int row_;
+  int generation_;
+};
+
+class HistoryListAccessible final : public QAccessibleWidget {
+ public:
+  explicit HistoryListAccessible(HistoryList* list) : QAccessibleWidget(list, QAccessible::List) {}
+  ~HistoryListAccessible() override { Forget(); }
+
+  int childCount() const override { return int(List()->count()); }
+
+  // Rows get an interface only when asked for, and keep it while their game lasts.
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0 || index >= List()->count()) return nullptr;
+    if (generation_ != List()->Generation()) {
+      Forget();
+      generation_ = List()->Generation();
+    }
+    QAccessible::Id& id = rows_[index];
+    if (!id) id = QAccessible::registerAccessibleInterface(new HistoryRowAccessible(List(), index));
+    return QAccessible::accessibleInterface(id);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const auto* row = dynamic_cast<const HistoryRowAccessible*>(child);
+    return row && row->isValid() && row->parent() == this ? row->Row() : -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    const QPoint local = List()->viewport()->mapFromGlobal(QPoint(x, y));
+    if (!List()->viewport()->rect().contains(local)) return nullptr;
+    return child(List()->FirstVisibleRow() + local.y() / List()->RowHeight());
+  }
+
+ private:
+  HistoryList* List() const { return static_cast<HistoryList*>(widget()); }
+  void Forget() const {
+    for (const QAccessible::Id id : std::as_const(rows_)) QAccessible::deleteAccessibleInterface(id);
+    rows_.clear();
+  }
+
+  mutable QHash<int, QAccessible::Id> rows_;
+  mutable int generation_ = 0;
+};
+
+QAccessibleInterface* HistoryListFactory(const QString&, QObject* object) {
+  if (auto* list = qobject_cast<HistoryList*>(object)) return new HistoryListAccessible(list);
+  return nullptr;
+}
+
+}  // namespace

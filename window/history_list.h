@@ -7,7 +7,8 @@
 // sorted, and never scrolled by adding a row. A QListWidget lays out all its rows
 // again for every row added, so each guess of a long game would cost more than
 // the one before; here a row costs the same however many came before it.
-// Rows are one font height apart and the view scrolls by whole rows.
+// Rows are one font height apart and the view scrolls by whole rows. A screen
+// reader sees a list whose items are the rows, each read as it is shown.
 class HistoryList : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -24,6 +25,9 @@ class HistoryList : public QAbstractScrollArea {
   int CurrentRow() const { return current_; }
   int FirstVisibleRow() const;
   int VisibleRows() const;
+  // Counts the times the list was emptied, so that a screen reader's handle on
+  // a row of an earlier game can tell it is stale.
+  int Generation() const { return generation_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -40,4 +44,5 @@ class HistoryList : public QAbstractScrollArea {
 
   QStringList rows_;
   int current_ = -1;
+  int generation_ = 0;
 };

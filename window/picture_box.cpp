@@ -1,8 +1,20 @@
 #include "window/picture_box.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
+namespace {
+
+QAccessibleInterface* PictureBoxFactory(const QString&, QObject* object) {
+  if (auto* box = qobject_cast<PictureBox*>(object)) return new QAccessibleWidget(box, QAccessible::Graphic);
+  return nullptr;
+}
+
+}  // namespace
+
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
+  static const bool accessible = (QAccessible::installFactory(PictureBoxFactory), true);
+  (void)accessible;
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   setFocusPolicy(Qt::StrongFocus);
   setAutoFillBackground(true);
