@@ -12,6 +12,7 @@ int main(int argc, char* argv[]) {
   std::thread fontConfiguration([] { FcInit(); });
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication app(argc, argv);
+  QGuiApplication::setDesktopFileName(QStringLiteral("ua.tarvina.Tarvina"));
   fontConfiguration.join();
 
   Form1 form;

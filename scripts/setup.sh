@@ -8,6 +8,7 @@ packages=(
   xvfb xauth xdotool
   locales
   clang libclang-rt-14-dev valgrind
+  desktop-file-utils appstream dpkg-dev file
 )
 
 as_root() {

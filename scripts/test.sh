@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, then runs every test: a fuzzing run of the entry text,
 # the whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer (in
-# build-asan/), and the whole suite as shipped plus the core tests under valgrind
-# (in build/). Set TARVINA_FUZZ_SECONDS to fuzz for other than 60 seconds.
+# build-asan/), and the whole suite as shipped (in build/), with the core tests
+# under valgrind and the Debian package built and checked; with CI=true the
+# package is also installed, started and removed. Set TARVINA_FUZZ_SECONDS to
+# fuzz for other than 60 seconds.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 install_missing "${packages[@]}"
@@ -13,7 +15,7 @@ bash "$root/scripts/fuzz.sh" "${TARVINA_FUZZ_SECONDS:-60}"
 
 echo "== Every test, built with AddressSanitizer and UndefinedBehaviorSanitizer"
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-configure_and_build "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTARVINA_VALGRIND=OFF \
+configure_and_build "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTARVINA_SANITIZED=ON \
   -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$(nproc)"
