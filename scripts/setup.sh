@@ -3,7 +3,7 @@
 
 packages=(
   g++ cmake ninja-build
-  qt6-base-dev qt6-base-private-dev qt6-qpa-plugins libxcb1-dev
+  qt6-base-dev qt6-base-private-dev qt6-qpa-plugins libxcb1-dev libfontconfig-dev
   fonts-liberation2
   xvfb xauth xdotool
   locales

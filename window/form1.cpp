@@ -192,11 +192,9 @@ Form1::Form1(std::unique_ptr<runtime::RandomSource> random) : random_(std::move(
                                    Command5, Command6, Command7, Picture1, Picture3};
   for (qsizetype i = 1; i < focusOrder.size(); ++i) setTabOrder(focusOrder[i - 1], focusOrder[i]);
 
-  const std::pair<QPushButton*, int> levelButtons[] = {
-      {Command1, 1}, {Command3, 2}, {Command5, 3}, {Command6, 4}, {Command7, 5}};
-  for (const auto& [button, level] : levelButtons) {
-    connect(button, &QPushButton::clicked, this,
-            [this, level = level] { game::StartLevel(state_, *this, *random_, level); });
+  for (std::size_t i = 0; i < kLevels.size(); ++i) {
+    connect(ButtonFor(kLevels[i].button), &QPushButton::clicked, this,
+            [this, level = int(i) + 1] { game::StartLevel(state_, *this, *random_, level); });
   }
   connect(Command2, &QPushButton::clicked, this, [this] { game::JudgeGuess(state_, *this); });
   connect(Timer1, &QTimer::timeout, this, [this] { game::TickClock(state_, *this); });

@@ -51,7 +51,7 @@ class Form1 final : public QWidget, private game::GameView {
   QPushButton* Command7;  // level 5
   QPushButton* Command6;  // level 4
   QPushButton* Command5;  // level 3
-  HistoryList* List1;     // guess history
+  HistoryList* List1;    // guess history
   QPushButton* cmdend;    // give up
   QPushButton* Command3;  // level 2
   QPushButton* Command2;  // Play
