@@ -39,7 +39,10 @@ void RecordEvent(QAccessibleEvent* event) {
 class WindowTest : public QObject, private WindowDriver {
   Q_OBJECT
 
+  QFont desktopFont;
+
  private slots:
+  void initTestCase() { desktopFont = QApplication::font(); }
   void init() { OpenWindow(); }
   void cleanup() { form.reset(); }
 
@@ -105,6 +108,7 @@ class WindowTest : public QObject, private WindowDriver {
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(form->palette().color(QPalette::Window), QColor(128, 255, 128));
     QVERIFY(!form->windowIcon().isNull());
+    QCOMPARE(QApplication::font(), desktopFont);  // menus keep the desktop's font
     QCOMPARE(form->windowIcon().availableSizes(), (QList<QSize>{QSize(32, 32), QSize(64, 64)}));
   }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <limits>
 
 #include "game/game.h"
@@ -86,6 +87,11 @@ const Speech kSpeech[] = {
     {"Label2", nullptr, "Підказка, в яких межах число, а після виграшу повідомлення про виграш"},
 };
 
+const ControlLayout& LayoutOf(const char* name) {
+  return *std::find_if(std::begin(kLayout), std::end(kLayout),
+                       [name](const ControlLayout& row) { return qstrcmp(row.name, name) == 0; });
+}
+
 int Pixels(int twips) { return twips / kTwipsPerPixel; }
 
 // "Times New Roman", or where it is missing its metric twin. Naming a family that
@@ -159,6 +165,15 @@ Form1::Form1(std::unique_ptr<runtime::RandomSource> random) : random_(std::move(
   setPalette(palette);
   setAutoFillBackground(true);
 
+  // While it is made, the entry lays out its empty text in the application's font
+  // and then in its own, both the desktop's until set; loading that font, through
+  // a slow search for a stand-in, was a tenth of start-up. Lend both the entry's
+  // font meanwhile. Nothing in the window draws with the window's own font.
+  const QFont desktopFont = QApplication::font();
+  const QFont entryFont = LayoutFont(LayoutOf("Text1"));
+  QApplication::setFont(entryFont);
+  setFont(entryFont);
+
   // Created in the order the layout lists them, so later ones lie on top.
   Picture3 = Named(new PictureBox(this), "Picture3");
   Picture3->SetPicture(NetpbmImage(QStringLiteral(":/assets/chips.ppm")),
@@ -187,6 +202,7 @@ Form1::Form1(std::unique_ptr<runtime::RandomSource> random) : random_(std::move(
   Label3 = MakeLabel(this, "Label3", "00");
   Label2 = MakeLabel(this, "Label2", "");
   ApplyLayout();
+  QApplication::setFont(desktopFont);
 
   const QList<QWidget*> focusOrder{Command1, Text1, Command2, Command3, cmdend, List1,
                                    Command5, Command6, Command7, Picture1, Picture3};
