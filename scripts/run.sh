@@ -2,6 +2,6 @@
 # Installs what is missing, builds in build/ and starts the game.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
-install_missing "${packages[@]}"
+install_missing "${build_packages[@]}"
 configure_and_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 exec "$root/build/tarvina"

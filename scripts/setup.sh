@@ -1,15 +1,20 @@
 # Sourced by the other scripts: installs the Debian packages the project needs
 # (only those missing) and generates the decimal-comma locale the tests use.
 
-packages=(
+# What building build/ (the game and its tests) and running the game take.
+build_packages=(
   g++ cmake ninja-build
   qt6-base-dev qt6-base-private-dev qt6-qpa-plugins libxcb1-dev libfontconfig-dev
   fonts-liberation2
+)
+# What running the tests, the fuzzer, the benchmarks and the packaging takes besides.
+test_packages=(
   xvfb xauth xdotool
   locales
   clang libclang-rt-14-dev valgrind
   desktop-file-utils appstream dpkg-dev file
 )
+packages=("${build_packages[@]}" "${test_packages[@]}")
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
