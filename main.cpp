@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
   std::thread fontConfiguration([] { FcInit(); });
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication app(argc, argv);
-  QGuiApplication::setDesktopFileName(QStringLiteral("ua.tarvina.Tarvina"));
+  QGuiApplication::setDesktopFileName(QStringLiteral(TARVINA_ID));
   fontConfiguration.join();
 
   Form1 form;
