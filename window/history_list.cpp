@@ -5,8 +5,8 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyleOptionFocusRect>
 #include <algorithm>
 
