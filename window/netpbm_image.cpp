@@ -7,12 +7,12 @@ namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
-// Splits a header into its words, stopping after `words` of them (P6) or at ENDHDR (P7).
 struct Header {
   QList<QByteArrayView> words;
   qsizetype end = -1;  // where the pixels start
 };
 
+// Splits a header into its words, stopping after `words` of them (P6) or at ENDHDR (P7).
 Header ReadHeader(QByteArrayView data, int words, bool untilEndHdr) {
   Header header;
   qsizetype i = 0;
