@@ -39,6 +39,9 @@ ensure_locale() {
   as_root locale-gen
 }
 
+# The sanitizers every sanitized build uses; any report stops the program.
+sanitize_flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+
 configure_and_build() {
   local dir=$1; shift
   cmake -S "$root" -B "$dir" -G Ninja "$@"

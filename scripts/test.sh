@@ -14,9 +14,8 @@ echo "== Fuzzing the entry text"
 bash "$root/scripts/fuzz.sh" "${TARVINA_FUZZ_SECONDS:-60}"
 
 echo "== Every test, built with AddressSanitizer and UndefinedBehaviorSanitizer"
-sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 configure_and_build "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTARVINA_SANITIZED=ON \
-  -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
+  -DCMAKE_CXX_FLAGS="$sanitize_flags" -DCMAKE_EXE_LINKER_FLAGS="$sanitize_flags"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$(nproc)"
 
