@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "window/form1.h"
+#include "window/qt_texts.h"
 
 int main(int argc, char* argv[]) {
   // Reading the system's font configuration takes longer than connecting to the
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication app(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral(TARVINA_ID));
+  UseUkrainianQtTexts();
   fontConfiguration.join();
 
   Form1 form;

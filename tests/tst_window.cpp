@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -10,9 +11,11 @@
 #include <QtGui/qpa/qplatformintegration.h>
 #include <QtTest>
 
+#include "game/levels.h"
 #include "window/history_list.h"
 #include "window/netpbm_image.h"
 #include "window/picture_box.h"
+#include "window/qt_texts.h"
 #include "window/stored_color.h"
 #include "window_driver.h"
 
@@ -45,6 +48,17 @@ class WindowTest : public QObject, private WindowDriver {
   void initTestCase() { desktopFont = QApplication::font(); }
   void init() { OpenWindow(); }
   void cleanup() { form.reset(); }
+
+ private:
+  // Presses Tab until `name` has the focus, as a player would.
+  bool TabTo(const char* name) {
+    for (int i = 0; i < 12 && QApplication::focusWidget() != Find(name); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return QApplication::focusWidget() == Find(name);
+  }
+
+ private slots:
 
   void storedColoursAreBlueGreenRed_data() {
     QTest::addColumn<quint32>("stored");
@@ -148,6 +162,75 @@ class WindowTest : public QObject, private WindowDriver {
     QCOMPARE(list->verticalScrollBar()->value(), 0);
   }
 
+  // With the focus and no current row, the first row in view carries the focus
+  // mark, and nothing else changes; it does not become current.
+  void historyShowsWhereTheFocusIs_data() {
+    QTest::addColumn<int>("guesses");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("with rows") << 3;
+  }
+  void historyShowsWhereTheFocusIs() {
+    QFETCH(int, guesses);
+    QVERIFY(ShowActive());
+    Click("Command1");
+    for (int i = 0; i < guesses; ++i) Guess(QStringLiteral("1"));
+    auto* list = Find<HistoryList>("List1");
+    QVERIFY(TabTo("List1"));  // by keyboard, which is when the style shows the focus
+    const QImage focused = list->viewport()->grab().toImage();
+    QCOMPARE(list->CurrentRow(), -1);
+    QTest::keyClick(list, Qt::Key_Tab);
+    QVERIFY(!list->hasFocus());
+    const QImage unfocused = list->viewport()->grab().toImage();
+
+    QRect changed;
+    for (int y = 0; y < focused.height(); ++y) {
+      for (int x = 0; x < focused.width(); ++x) {
+        if (focused.pixel(x, y) != unfocused.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+      }
+    }
+    QVERIFY2(!changed.isEmpty(), "the focus is not shown");
+    const QRect firstRow(QPoint(0, 0), QSize(focused.width(), list->RowHeight()) * focused.devicePixelRatio());
+    QVERIFY2(firstRow.contains(changed), qPrintable(QStringLiteral("the focus mark spans %1,%2 %3×%4")
+                                                        .arg(changed.x()).arg(changed.y())
+                                                        .arg(changed.width()).arg(changed.height())));
+    QVERIFY(changed.width() > focused.width() / 2);
+  }
+
+  // Qt's own menus: the entry's context menu and the history scroll bar's.
+  void qtsOwnMenusAreUkrainian_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("entry") << "Text1";
+    QTest::newRow("history scroll bar") << "List1";
+  }
+  void qtsOwnMenusAreUkrainian() {
+    QFETCH(QString, control);
+    QVERIFY(ShowActive());
+    Click("Command1");
+    for (int i = 0; i < 40; ++i) Guess(QStringLiteral("1"));
+    QWidget* target = Find(control.toLatin1().constData());
+    if (auto* list = qobject_cast<HistoryList*>(target)) target = list->verticalScrollBar();
+    QTRY_VERIFY(target->isVisible());
+
+    QStringList items;
+    // The scroll bar's menu runs its own event loop, so it is read from inside it.
+    QTimer::singleShot(0, this, [&items] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator()) items << action->text().section('\t', 0, 0).remove('&');
+      }
+      menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, target->rect().center(), target->mapToGlobal(target->rect().center()));
+    QApplication::sendEvent(target, &event);
+    QTRY_VERIFY(!items.isEmpty());
+    for (const QString& item : items) {
+      QVERIFY2(HasCyrillic(item), qPrintable(item));
+      QVERIFY2(std::none_of(item.begin(), item.end(), [](QChar c) { return c.script() == QChar::Script_Latin; }),
+               qPrintable(item));
+    }
+  }
+
   void eachLevelButtonStartsItsLevel_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("prompt");
@@ -196,21 +279,69 @@ class WindowTest : public QObject, private WindowDriver {
     QCOMPARE(Rows().size(), 3);
   }
 
-  void aWholeGameWithTheKeyboard() {
+  // Every level, from the idle window and after a win, started by Space or by a
+  // click: the focus is then in the entry, and the game is won from the keyboard
+  // alone by halving the range each move. Nothing but the player's own Tab
+  // presses ever moves the focus anywhere else.
+  void everyLevelIsWonFromTheKeyboard_data() {
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("afterAWin");
+    QTest::addColumn<bool>("bySpace");
+    for (int level = 1; level <= 5; ++level) {
+      for (const bool afterAWin : {false, true}) {
+        for (const bool bySpace : {true, false}) {
+          QTest::addRow("level %d, %s, %s", level, afterAWin ? "after a win" : "idle", bySpace ? "Space" : "click")
+              << level << afterAWin << bySpace;
+        }
+      }
+    }
+  }
+  void everyLevelIsWonFromTheKeyboard() {
+    QFETCH(int, level);
+    QFETCH(bool, afterAWin);
+    QFETCH(bool, bySpace);
     QVERIFY(ShowActive());
-    QCOMPARE(QApplication::focusWidget(), Find("Command1"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QCOMPARE(Text("Label2"), QStringLiteral("Введи число від 1 до 100"));
-    // The focused level button is now disabled, so the focus has moved on to the entry.
+    if (afterAWin) {
+      Click("Command1");
+      Guess(QStringLiteral("42"));
+      QCOMPARE(Rows().last(), QStringLiteral(" 42 Отримай виграш"));
+    }
+    const char* button = kLevelButtons[level - 1];
+    if (bySpace) QVERIFY(TabTo(button));
+
+    QStringList focused;  // every control that takes the focus from here on
+    const auto record = connect(qApp, &QApplication::focusChanged, this, [&focused](QWidget*, QWidget* now) {
+      if (now) focused << now->objectName();
+    });
+    if (bySpace) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    } else {
+      Click(button);
+    }
+    QVERIFY(Rows().isEmpty());
     QCOMPARE(QApplication::focusWidget(), Find("Text1"));
-    for (const QString& guess : {QStringLiteral("7"), QStringLiteral("42")}) {
-      QTest::keyClicks(QApplication::focusWidget(), guess);
+
+    const int bound = int(game::kLevels[level - 1].bound);
+    int low = 1, high = bound, moves = 0;
+    while (Find("Command2")->isEnabled() && moves < 25) {
+      QCOMPARE(QApplication::focusWidget(), Find("Text1"));
+      QTest::keyClicks(QApplication::focusWidget(), QString::number((low + high) / 2));
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), Find("Command2"));
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-      QCOMPARE(QApplication::focusWidget(), Find("Text1"));
+      ++moves;
+      const QString row = Rows().last();
+      if (row.endsWith(QStringLiteral(" Багато"))) high = (low + high) / 2 - 1;
+      if (row.endsWith(QStringLiteral(" Мало"))) low = (low + high) / 2 + 1;
     }
-    QCOMPARE(Rows(), (QStringList{" 7 Мало", " 42 Отримай виграш"}));
+    disconnect(record);
+    QVERIFY2(Rows().last().endsWith(QStringLiteral(" Отримай виграш")), qPrintable(Rows().join(", ")));
+    QCOMPARE(Rows().size(), moves);
+    QCOMPARE(QApplication::focusWidget(), Find("Text1"));
+    QVERIFY2(!focused.contains(QStringLiteral("cmdend")), qPrintable(focused.join(", ")));
+    QVERIFY2(std::all_of(focused.begin(), focused.end(),
+                         [&](const QString& name) { return name == "Text1" || name == "Command2" || name == button; }),
+             qPrintable(focused.join(", ")));
   }
 
   void disabledPlayDoesNothing() {
@@ -405,6 +536,7 @@ class WindowTest : public QObject, private WindowDriver {
 int main(int argc, char* argv[]) {
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication app(argc, argv);
+  UseUkrainianQtTexts();
   WindowTest test;
   return QTest::qExec(&test, argc, argv);
 }

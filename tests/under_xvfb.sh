@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command on a private X server of its own (1024 × 768 unless XVFB_SCREEN
 # says otherwise, as WIDTHxHEIGHTxDEPTH), with no session bus, and ends
-# the server by its process id afterwards.
+# the server by its process id afterwards. Qt programs started by the command
+# use that server as it is, whatever platform, scale, font resolution or style
+# the caller exported: a command that wants a scale sets it itself.
 set -euo pipefail
 work=$(mktemp -d)
 exec 3>"$work/display"
@@ -16,4 +18,6 @@ done
 export DISPLAY=":$(head -n 1 "$work/display")"
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
 export XDG_RUNTIME_DIR="$work"
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_STYLE_OVERRIDE
 "$@"

@@ -17,7 +17,7 @@
 #include "window/history_list.h"
 #include "window/netpbm_image.h"
 #include "window/picture_box.h"
-#include "window/skip_taskbar.h"
+#include "window/x11.h"
 #include "window/stored_color.h"
 
 namespace {
@@ -217,10 +217,16 @@ Form1::Form1(std::unique_ptr<runtime::RandomSource> random) : random_(std::move(
   connect(cmdend, &QPushButton::clicked, qApp, &QCoreApplication::quit);
 
   Command1->setFocus();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
   SkipTaskbar(this);
+  // Centred frame and all; with no window manager there is no frame.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QMargins frame = FrameExtents(this) / devicePixelRatioF();
+    QRect outer = rect().marginsAdded(frame);
+    outer.moveCenter(screen->availableGeometry().center());
+    setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size()));
+  }
+  // Window managers need not focus a new tool window by themselves.
+  activateWindow();
 }
 
 Form1::~Form1() = default;
@@ -272,7 +278,13 @@ QPushButton* Form1::ButtonFor(game::Button button) const {
   return nullptr;
 }
 
-void Form1::SetEnabled(game::Button button, bool enabled) { ButtonFor(button)->setEnabled(enabled); }
+void Form1::SetEnabled(game::Button button, bool enabled) {
+  QPushButton* target = ButtonFor(button);
+  // A disabled button cannot keep the focus, and the next stop Qt would hand it
+  // to can be the give-up button; the entry is where the player types next.
+  if (!enabled && focusWidget() == target) Text1->setFocus();
+  target->setEnabled(enabled);
+}
 
 std::u16string_view Form1::Text1Text() {
   text1Snapshot_ = Text1->text();

@@ -78,20 +78,24 @@ void HistoryList::paintEvent(QPaintEvent* event) {
   const int height = RowHeight();
   const int first = FirstVisibleRow() + event->rect().top() / height;
   const int last = std::min(int(rows_.size()) - 1, FirstVisibleRow() + event->rect().bottom() / height);
+  const auto rowRect = [&](int index) {
+    return QRect(0, (index - FirstVisibleRow()) * height, viewport()->width(), height);
+  };
   for (int index = first; index <= last; ++index) {
-    const QRect rowRect(0, (index - FirstVisibleRow()) * height, viewport()->width(), height);
     const bool selected = index == current_;
-    if (selected) painter.fillRect(rowRect, palette().brush(QPalette::Highlight));
+    if (selected) painter.fillRect(rowRect(index), palette().brush(QPalette::Highlight));
     painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-    painter.drawText(rowRect.adjusted(kTextMargin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     rows_[index]);
-    if (selected && hasFocus()) {
-      QStyleOptionFocusRect focus;
-      focus.initFrom(this);
-      focus.rect = rowRect;
-      focus.backgroundColor = palette().color(QPalette::Highlight);
-      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-    }
+    painter.drawText(rowRect(index).adjusted(kTextMargin, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, rows_[index]);
+  }
+  // The focus mark: on the current row, or with none, on the first row in view
+  // without making it current, as the style's list views do.
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = rowRect(current_ >= 0 ? current_ : FirstVisibleRow());
+    focus.backgroundColor = palette().color(current_ >= 0 ? QPalette::Highlight : QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
   }
 }
 

@@ -1,0 +1,136 @@
+#pragma once
+
+// Starts a real program on the current X server and looks at its window from
+// outside, as a player would: xdotool for the pointer and keys, the server's own
+// pixels and properties for what is shown.
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QtTest>
+#include <cstdlib>
+#include <cstring>
+
+class RealWindow {
+ public:
+  ~RealWindow() { Stop(); }
+
+  static QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+  }
+
+  // Starts `program` and waits until its window shows, painted in the window's
+  // green; false, with the reason in `failure`, when it does not.
+  bool Start(const QString& program, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+    process.setProcessEnvironment(environment);
+    process.start(program, {});
+    if (!process.waitForStarted()) return Fail("the program did not start");
+    for (int i = 0; i < 200 && !window; ++i) {
+      window = Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(process.processId())})
+                   .section('\n', 0, 0)
+                   .toUInt();
+      if (process.state() == QProcess::NotRunning) return Fail("the program ended without a window");
+      if (!window) QTest::qWait(50);
+    }
+    if (!window) return Fail("the program's window did not appear");
+    if (!WaitForColour(QRect(0, 0, 8, 8), qRgb(128, 255, 128), 64)) return Fail("the window was not painted green");
+    return true;
+  }
+  void Stop() {
+    if (process.state() != QProcess::NotRunning) {
+      process.kill();
+      process.waitForFinished();
+    }
+    window = 0;
+  }
+
+  QImage Shot() const { return QGuiApplication::primaryScreen()->grabWindow(window).toImage(); }
+
+  static int CountColour(const QImage& image, const QRect& rect, QRgb colour) {
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+      for (int x = rect.left(); x <= rect.right(); ++x) {
+        count += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+      }
+    }
+    return count;
+  }
+  // Waits until the window shows `colour` at least `atLeast` times inside `rect`.
+  bool WaitForColour(const QRect& rect, QRgb colour, int atLeast = 1) const {
+    for (int i = 0; i < 100; ++i) {
+      if (CountColour(Shot(), rect, colour) >= atLeast) return true;
+      QTest::qWait(50);
+    }
+    return false;
+  }
+
+  // A click at the centre of `control`, in the window's pixels.
+  void Click(const QRect& control, int button = 1) const {
+    const QPoint centre = control.center();
+    Run("xdotool", {"mousemove", "--window", Id(), QString::number(centre.x()), QString::number(centre.y()), "click",
+                    QString::number(button)});
+  }
+  // A key pressed as the X server delivers it: to whichever window has the focus.
+  static void Key(const QString& key) { Run("xdotool", {"key", key}); }
+
+  static xcb_connection_t* Connection() {
+    return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+  }
+  static xcb_atom_t Atom(const char* name) {
+    const auto cookie = xcb_intern_atom(Connection(), 0, std::strlen(name), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(Connection(), cookie, nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return result;
+  }
+  // The 32-bit values of a property of the window.
+  QList<quint32> Property(const char* property, xcb_atom_t type) const {
+    const auto cookie = xcb_get_property(Connection(), 0, window, Atom(property), type, 0, 64);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(Connection(), cookie, nullptr);
+    QList<quint32> values;
+    if (reply && reply->format == 32) {
+      const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply));
+      values = QList<quint32>(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
+  }
+  // The window's inside, in the screen's pixels.
+  QRect Geometry() const {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root;
+    xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(Connection(), xcb_get_geometry(Connection(), window), nullptr);
+    xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(
+        Connection(), xcb_translate_coordinates(Connection(), window, root, 0, 0), nullptr);
+    const QRect rect = size && place ? QRect(place->dst_x, place->dst_y, size->width, size->height) : QRect();
+    std::free(size);
+    std::free(place);
+    return rect;
+  }
+  void SendCloseRequest() const {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = Atom("WM_PROTOCOLS");
+    event.data.data32[0] = Atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(Connection(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(Connection());
+  }
+  QString Id() const { return QString::number(window); }
+
+  QProcess process;
+  xcb_window_t window = 0;
+  QString failure;
+
+ private:
+  bool Fail(const char* why) {
+    failure = QString::fromUtf8(why);
+    return false;
+  }
+};

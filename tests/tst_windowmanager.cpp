@@ -1,0 +1,94 @@
+// The game under a window manager (openbox, see with_openbox.sh), on a screen
+// of 1280 × 1024: the real program takes the keyboard focus when it opens and
+// its frame is centred; the entry's own menu speaks Ukrainian.
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QtTest>
+
+#include "real_window.h"
+#include "window/form1.h"
+#include "window/qt_texts.h"
+
+namespace {
+
+const QRect kLabel2(240, 16, 313, 33);  // the prompt, in the window's pixels
+
+bool IsUkrainian(const QString& text) {
+  const bool latin = std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Latin; });
+  const bool cyrillic =
+      std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+  return cyrillic && !latin;
+}
+
+}  // namespace
+
+class WindowManagerTest : public QObject {
+  Q_OBJECT
+
+  RealWindow game;
+
+ private slots:
+  void initTestCase() {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(RealWindow::Connection())).data->root;
+    RealWindow desktop;
+    desktop.window = root;
+    QTRY_VERIFY2_WITH_TIMEOUT(!desktop.Property("_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).isEmpty(),
+                              "no window manager took over the screen", 10000);
+  }
+  void cleanup() { game.Stop(); }
+
+  void theWindowHasTheFocusWhenItOpens() {
+    QVERIFY2(game.Start(QStringLiteral(TARVINA_BINARY)), qPrintable(game.failure));
+    RealWindow::Key(QStringLiteral("space"));
+    QVERIFY2(game.WaitForColour(kLabel2, qRgb(255, 0, 0), 20), "Space right after the window opened started no level");
+  }
+
+  void theFrameIsCentredOnTheScreen() {
+    QVERIFY2(game.Start(QStringLiteral(TARVINA_BINARY)), qPrintable(game.failure));
+    QList<quint32> extents;  // left, right, top, bottom
+    QTRY_VERIFY((extents = game.Property("_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL)).size() == 4);
+    QVERIFY2(extents[2] > 0, "the window manager put no title bar on the window");
+    const QRect frame = game.Geometry().marginsAdded(QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3])));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint off = (frame.topLeft() - screen.topLeft()) - (screen.bottomRight() - frame.bottomRight());
+    QVERIFY2(qAbs(off.x()) <= 4 && qAbs(off.y()) <= 4,
+             qPrintable(QStringLiteral("the frame %1,%2 %3×%4 is not centred on %5×%6")
+                            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                            .arg(screen.width()).arg(screen.height())));
+  }
+
+  void theProgramLoadsQtsUkrainianTexts() {
+    QVERIFY2(game.Start(QStringLiteral(TARVINA_BINARY)), qPrintable(game.failure));
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(game.process.processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY(maps.readAll().contains("/qtbase_uk.qm"));
+  }
+
+  // In this process, so that the menu's items can be read; the click is a real one.
+  void rightClickingTheEntryOpensAUkrainianMenu() {
+    UseUkrainianQtTexts();
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* entry = form.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    QCOMPARE(QApplication::focusWidget(), form.findChild<QWidget*>(QStringLiteral("Command1")));
+    const QPoint centre = entry->mapToGlobal(entry->rect().center());
+    RealWindow::Run("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "3"});
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    int items = 0;
+    for (const QAction* action : menu->actions()) {
+      if (action->isSeparator()) continue;
+      const QString text = action->text().section('\t', 0, 0).remove('&');
+      QVERIFY2(IsUkrainian(text), qPrintable(text));
+      ++items;
+    }
+    QVERIFY(items >= 5);
+    menu->close();
+  }
+};
+
+QTEST_MAIN(WindowManagerTest)
+#include "tst_windowmanager.moc"

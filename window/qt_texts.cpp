@@ -1,0 +1,13 @@
+#include "window/qt_texts.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+void UseUkrainianQtTexts() {
+  static QTranslator translation;
+  if (translation.isEmpty() &&
+      translation.load(QStringLiteral("qtbase_uk"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(&translation);
+  }
+}

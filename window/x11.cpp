@@ -1,0 +1,99 @@
+#include "window/x11.h"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+template <class Reply>
+using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <class Reply>
+Owned<Reply> Own(Reply* reply) {
+  return {reply, &std::free};
+}
+
+xcb_connection_t* Connection() {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+// All the names in one round trip.
+template <std::size_t N>
+std::array<xcb_atom_t, N> Atoms(xcb_connection_t* connection, const char* const (&names)[N]) {
+  std::array<xcb_intern_atom_cookie_t, N> cookies;
+  for (std::size_t i = 0; i < N; ++i) {
+    cookies[i] = xcb_intern_atom(connection, 0, std::strlen(names[i]), names[i]);
+  }
+  std::array<xcb_atom_t, N> atoms;
+  for (std::size_t i = 0; i < N; ++i) {
+    const auto reply = Own(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+    atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  }
+  return atoms;
+}
+
+// A property of 32-bit values, or no values.
+template <class Value>
+std::vector<Value> Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                            xcb_atom_t type) {
+  const auto reply = Own(xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr));
+  if (!reply || reply->format != 32) return {};
+  const auto* values = static_cast<const Value*>(xcb_get_property_value(reply.get()));
+  return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+}  // namespace
+
+void SkipTaskbar(QWidget* window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  const auto [state, skipTaskbar, skipPager] =
+      Atoms(connection, {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+  const xcb_atom_t states[] = {skipTaskbar, skipPager};
+  xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()), state,
+                      XCB_ATOM_ATOM, 32, 2, states);
+  xcb_flush(connection);
+}
+
+QMargins FrameExtents(QWidget* window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return {};
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  const auto [supported, request, extents] =
+      Atoms(connection, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"});
+
+  // Only a window manager that says it answers is asked; with none, nothing says so.
+  const std::vector<xcb_atom_t> offered = Property<xcb_atom_t>(connection, root, supported, XCB_ATOM_ATOM);
+  if (std::find(offered.begin(), offered.end(), request) == offered.end()) return {};
+
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = id;
+  message.type = request;
+  xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
+
+  // Qt's own thread takes the events, so the answer is looked for rather than waited for.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+  do {
+    const std::vector<std::uint32_t> value = Property<std::uint32_t>(connection, id, extents, XCB_ATOM_CARDINAL);
+    if (value.size() == 4) return QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return {};
+}
