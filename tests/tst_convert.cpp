@@ -2,6 +2,7 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 
 #include "printing.h"
 #include "runtime/convert.h"
@@ -14,6 +15,38 @@ using runtime::SignedNumberText;
 using runtime::TextToNumber;
 using runtime::TwoDigitText;
 
+namespace {
+
+// The decimal digits of base^exponent, worked out digit by digit.
+std::string PowerDigits(int base, int exponent) {
+  std::string digits = "1";  // least significant first
+  for (int i = 0; i < exponent; ++i) {
+    int carry = 0;
+    for (char& digit : digits) {
+      const int value = (digit - '0') * base + carry;
+      digit = char('0' + value % 10);
+      carry = value / 10;
+    }
+    for (; carry > 0; carry /= 10) digits += char('0' + carry % 10);
+  }
+  return {digits.rbegin(), digits.rend()};
+}
+
+std::string Zeros(std::size_t count) { return std::string(count, '0'); }
+
+// The C library's reading of a number, in the C locale the tests run in.
+double CRead(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+// 2^-1075, half the smallest subnormal, written out exactly: 5^1075 / 10^1075.
+const std::string kHalfSmallest = "0." + Zeros(1075 - PowerDigits(5, 1075).size()) + PowerDigits(5, 1075);
+// 2^1024 - 2^970, halfway between the largest double and the next power of two.
+const std::string kFirstOverflow =
+    "1797693134862315807937289714053034150799341327100378269361737789804449682927647509466490179775872070963302864166928"
+    "8791094655554785194040263065748867150582068190890200070838367627385484581771153176447573027006985557136695962284291"
+    "4819860834936475292719074168444365510704342711559699508093042880177904174497792";
+
+}  // namespace
+
 class ConvertTest : public QObject {
   Q_OBJECT
 
@@ -21,66 +54,102 @@ class ConvertTest : public QObject {
   void textToNumber_data() {
     QTest::addColumn<std::u16string>("text");
     QTest::addColumn<double>("number");
-    const auto row = [](const char* name, std::u16string text, double number) {
-      QTest::newRow(name) << std::move(text) << number;
+    const auto row = [](const char* name, const std::string& text, double number) {
+      QTest::newRow(name) << std::u16string(text.begin(), text.end()) << number;
     };
-    row("empty", u"", 0);
-    row("blanks only", u"   ", 0);
-    row("letters", u"abc", 0);
-    row("Cyrillic", u"сорок", 0);
-    row("digits then letters", u"12abc", 12);
-    row("leading blanks", u"  \t 7", 7);
-    row("trailing blanks", u"7  ", 7);
-    row("minus", u"-5", -5);
-    row("plus", u"+5", 5);
-    row("sign alone", u"-", 0);
-    row("sign then blank", u"- 5", 0);
-    row("fraction", u"42.5", 42.5);
-    row("fraction without whole part", u".5", 0.5);
-    row("point without fraction", u"5.", 5);
-    row("point alone", u".", 0);
-    row("second point stops", u"1.2.3", 1.2);
-    row("comma stops", u"1,5", 1);
-    row("blank between digits stops", u"1 000", 1);
-    row("exponent", u"1e3", 1000);
-    row("negative exponent", u"25E-2", 0.25);
-    row("signed exponent", u"2e+2", 200);
-    row("letter e without digits", u"7e", 7);
-    row("exponent sign without digits", u"7e-", 7);
-    row("exponent of a point alone", u".e5", 0);
-    row("leading zeros", u"000042", 42);
-    row("hexadecimal", u"0x1A", 0);
-    row("nan", u"nan", 0);
-    row("inf", u"inf", 0);
-    row("infinity", u"-infinity", 0);
-    row("too large", u"1e400", DBL_MAX);
-    row("too large negative", u"-1e400", -DBL_MAX);
-    row("just too large", u"1.8e308", DBL_MAX);
-    row("largest", u"1.7976931348623157e308", DBL_MAX);
-    row("too small", u"1e-400", 0);
-    row("smallest subnormal", u"5e-324", std::nextafter(0.0, 1.0));
-    row("huge exponent", u"1e99999999999999999999999", DBL_MAX);
-    row("huge negative exponent", u"1e-99999999999999999999999", 0);
-    row("zero with huge exponent", u"0e99999", 0);
-    row("fullwidth digits", u"４２", 0);
+    row("empty", "", 0);
+    row("blanks only", "   ", 0);
+    row("letters", "abc", 0);
+    QTest::newRow("Cyrillic") << std::u16string(u"сорок") << 0.0;
+    row("digits then letters", "12abc", 12);
+    row("leading blanks", "  \t 7", 7);
+    row("trailing blanks", "7  ", 7);
+    row("minus", "-5", -5);
+    row("plus", "+5", 5);
+    row("sign alone", "-", 0);
+    row("sign then blank", "- 5", 0);
+    row("negative zero", "-0", -0.0);
+    row("negative zero with a point", "-0.000", -0.0);
+    row("fraction", "42.5", 42.5);
+    row("shortest fraction", "0.1", 0.1);
+    row("fraction without whole part", ".5", 0.5);
+    row("point without fraction", "5.", 5);
+    row("point alone", ".", 0);
+    row("second point stops", "1.2.3", 1.2);
+    row("comma stops", "1,5", 1);
+    row("blank between digits stops", "1 000", 1);
+    row("exponent", "1e3", 1000);
+    row("negative exponent", "25E-2", 0.25);
+    row("signed exponent", "2e+2", 200);
+    row("letter e without digits", "7e", 7);
+    row("exponent sign without digits", "7e-", 7);
+    row("exponent of a point alone", ".e5", 0);
+    row("leading zeros", "000042", 42);
+    row("hexadecimal", "0x1A", 0);
+    row("nan", "nan", 0);
+    row("inf", "inf", 0);
+    row("infinity", "-infinity", 0);
+    QTest::newRow("fullwidth digits") << std::u16string(u"４２") << 0.0;
+
+    // Halfway between two neighbouring doubles the even one wins; any nonzero
+    // digit further on, however far, tips it up.
+    row("2^53 + 1 rounds down to even", "9007199254740993", 0x1p53);
+    row("2^53 + 3 rounds up to even", "9007199254740995", 0x1p53 + 4);
+    row("2^53 + 1 with a point", "9007199254740993.0", 0x1p53);
+    row("2^53 + 1 and a digit at the 20th place", "9007199254740993.0001", 0x1p53 + 2);
+    row("2^53 + 1 and a digit at the 800th place", "9007199254740993." + Zeros(783) + "1", 0x1p53 + 2);
+    row("1 + 2^-53 rounds down to even", "1.00000000000000011102230246251565404236316680908203125", 1.0);
+    row("1 + 2^-53 and a digit at the 800th place",
+        "1.00000000000000011102230246251565404236316680908203125" + Zeros(745) + "1", 0x1.0000000000001p0);
+    row("just below 1 + 2^-53 and a digit at the 800th place",
+        "1.00000000000000011102230246251565404236316680908203124" + Zeros(745) + "9", 1.0);
+
+    // The smallest subnormal, and halfway to it from zero.
+    row("smallest subnormal", "4.9406564584124654e-324", 0x1p-1074);
+    row("half the smallest subnormal rounds to zero", kHalfSmallest, 0);
+    row("half the smallest subnormal and a digit at the 800th place", kHalfSmallest + Zeros(47) + "1", 0x1p-1074);
+    row("just above half the smallest subnormal", "2.4703282292062328e-324", 0x1p-1074);
+    row("a subnormal", "1.5e-310", CRead("1.5e-310"));
+    row("a subnormal with many digits", "2.225073858507201e-308", CRead("2.225073858507201e-308"));
+    row("too small", "1e-400", 0);
+    row("too small negative", "-1e-400", -0.0);
+
+    // The largest double, and numbers beyond it, which count as it.
+    row("largest", "1.7976931348623157e308", DBL_MAX);
+    row("just below the first that overflows", kFirstOverflow.substr(0, 308) + "1", DBL_MAX);
+    row("first that overflows", kFirstOverflow, DBL_MAX);
+    row("first that overflows, negative", "-" + kFirstOverflow, -DBL_MAX);
+    row("just too large", "1.8e308", DBL_MAX);
+    row("too large", "1e400", DBL_MAX);
+    row("too large negative", "-1e400", -DBL_MAX);
+    row("huge exponent", "1e99999999999999999999999", DBL_MAX);
+    row("huge negative exponent", "1e-99999999999999999999999", 0);
+    row("zero with huge exponent", "0e99999", 0);
+
+    // Long runs of zeros on either side of the point, and in the exponent.
+    row("zeros before the point", "1" + Zeros(1000) + "e-1000", 1.0);
+    row("zeros after the point", "0." + Zeros(1000) + "1e1001", 1.0);
+    row("zeros after the point, then digits", "0." + Zeros(300) + "15", CRead("0." + Zeros(300) + "15"));
+    row("zeros on both sides", Zeros(500) + "12." + Zeros(500), 12);
+    row("digits, zeros and a digit", "123" + Zeros(400) + "4e-403", CRead("123" + Zeros(400) + "4e-403"));
+    row("zeros in the exponent", "5e" + Zeros(1000) + "2", 500);
   }
   void textToNumber() {
     QFETCH(std::u16string, text);
     QFETCH(double, number);
-    QCOMPARE(TextToNumber(text), number);
+    QCOMPARE(Exactly{TextToNumber(text)}, Exactly{number});
   }
 
   void longTextsReadEveryDigit() {
     const std::u16string zeros(1 << 20, u'0');
-    QCOMPARE(TextToNumber(u"1" + zeros), DBL_MAX);
-    QCOMPARE(TextToNumber(zeros + u"7"), 7.0);
-    QCOMPARE(TextToNumber(u"1." + zeros + u"1"), 1.0);
-    QCOMPARE(TextToNumber(u"0." + zeros + u"1"), 0.0);
-    QCOMPARE(TextToNumber(u"1" + std::u16string(300, u'0') + u"e-300"), 1.0);
-    QCOMPARE(TextToNumber(std::u16string(1 << 20, u'a')), 0.0);
-    // Digits past the ones kept still decide the rounding: 2^53 + 1 + a tiny bit rounds up.
-    QCOMPARE(TextToNumber(u"9007199254740993." + std::u16string(2000, u'0') + u"1"), 9007199254740994.0);
-    QCOMPARE(TextToNumber(u"9007199254740993." + std::u16string(2000, u'0')), 9007199254740992.0);
+    QCOMPARE(Exactly{TextToNumber(u"1" + zeros)}, Exactly{DBL_MAX});
+    QCOMPARE(Exactly{TextToNumber(zeros + u"7")}, Exactly{7.0});
+    QCOMPARE(Exactly{TextToNumber(u"1." + zeros + u"1")}, Exactly{1.0});
+    QCOMPARE(Exactly{TextToNumber(u"0." + zeros + u"1")}, Exactly{0.0});
+    QCOMPARE(Exactly{TextToNumber(std::u16string(1 << 20, u'a'))}, Exactly{0.0});
+    // Digits a megabyte past the ones kept still decide the rounding.
+    QCOMPARE(Exactly{TextToNumber(u"9007199254740993." + zeros + u"1")}, Exactly{0x1p53 + 2});
+    QCOMPARE(Exactly{TextToNumber(u"9007199254740993." + zeros)}, Exactly{0x1p53});
   }
 
   void signedNumberText_data() {
@@ -124,8 +193,8 @@ class ConvertTest : public QObject {
     const std::string shown = SignedNumberText(-1234567.25);
     std::setlocale(LC_ALL, previous.c_str());
     QCOMPARE(comma, std::string(","));
-    QCOMPARE(read, 42.5);
-    QCOMPARE(readComma, 42.0);
+    QCOMPARE(Exactly{read}, Exactly{42.5});
+    QCOMPARE(Exactly{readComma}, Exactly{42.0});
     QCOMPARE(shown, std::string("-1234567.25"));
   }
 };

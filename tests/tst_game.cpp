@@ -77,7 +77,7 @@ class GameTest : public QObject {
     QFETCH(std::string, prompt);
     FixedRandom random(r);
     game::StartLevel(state, view, random, level);
-    QCOMPARE(state.secretNumber, secret);
+    QCOMPARE(Exactly{state.secretNumber}, Exactly{secret});
     QCOMPARE(view.label2, prompt);
   }
 
@@ -89,8 +89,8 @@ class GameTest : public QObject {
       seen.insert(state.secretNumber);
     }
     QCOMPARE(seen.size(), std::size_t{100});
-    QCOMPARE(*seen.begin(), 1.0);
-    QCOMPARE(*seen.rbegin(), 100.0);
+    QCOMPARE(Exactly{*seen.begin()}, Exactly{1.0});
+    QCOMPARE(Exactly{*seen.rbegin()}, Exactly{100.0});
   }
 
   void reseedingTwiceInASecondGivesNewSequences() {
@@ -120,9 +120,9 @@ class GameTest : public QObject {
     QCOMPARE(view.label4Visible, colon);
     QCOMPARE(view.text1, std::u16string(u"typed"));
     QVERIFY(view.rows.empty());
-    QCOMPARE(state.moveCount, 0.0f);
+    QCOMPARE(Exactly{state.moveCount}, Exactly{0.0});
     QCOMPARE(state.verdictText, std::string(" Отримай виграш"));
-    QCOMPARE(state.guessValue, 7.0);
+    QCOMPARE(Exactly{state.guessValue}, Exactly{7.0});
 
     Tick(1);
     QCOMPARE(view.label3, std::string("00"));
@@ -154,7 +154,7 @@ class GameTest : public QObject {
     QCOMPARE(view.rows, Calls{row});
     QCOMPARE(view.text1, std::u16string());
     QCOMPARE(view.calls.back(), std::string("Text1.SetFocus"));
-    QCOMPARE(state.moveCount, 1.0f);
+    QCOMPARE(Exactly{state.moveCount}, Exactly{1.0});
   }
 
   void statusLineCountsMovesAndTime_data() {

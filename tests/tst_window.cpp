@@ -17,6 +17,7 @@
 #include "window/picture_box.h"
 #include "window/qt_texts.h"
 #include "window/stored_color.h"
+#include "printing.h"
 #include "window_driver.h"
 
 namespace {
@@ -105,7 +106,7 @@ class WindowTest : public QObject, private WindowDriver {
     QWidget* control = Find(name.toLatin1().constData());
     QCOMPARE(control->geometry(), rect);
     if (points > 0) {
-      QCOMPARE(control->font().pointSizeF(), points);
+      QCOMPARE(Exactly{control->font().pointSizeF()}, Exactly{points});
       QCOMPARE(control->font().bold(), bold);
       const QString family = QFontInfo(control->font()).family();
       QVERIFY2(family == "Times New Roman" || family == "Liberation Serif", qPrintable(family));
@@ -160,6 +161,76 @@ class WindowTest : public QObject, private WindowDriver {
     QVERIFY(list->verticalScrollBar()->isVisible());
     QVERIFY(list->verticalScrollBar()->maximum() > 0);
     QCOMPARE(list->verticalScrollBar()->value(), 0);
+  }
+
+  // Keys, clicks and the wheel on a history of 50 rows, 14 of them in view, with
+  // no current row and the view at the top to begin with.
+  void historyIsBrowsedByKeysClicksAndTheWheel_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("first");  // the first row in view
+    const auto row = [](const char* steps, int current, int first) {
+      QTest::newRow(steps) << QString::fromLatin1(steps).split(' ') << current << first;
+    };
+    row("Down", 0, 0);
+    row("Up", 0, 0);
+    row("Down Down Down Up", 1, 0);
+    row("Home", 0, 0);
+    row("End", 49, 36);
+    row("End Up", 48, 36);
+    row("End Down", 49, 36);
+    row("End Home", 0, 0);
+    row("PageDown", 13, 0);
+    row("PageDown PageDown", 27, 14);
+    row("End PageUp", 35, 35);
+    row("End PageUp PageUp", 21, 21);
+    row("Down Down Down Down Down Down Down Down Down Down Down Down Down Down", 13, 0);
+    row("Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down", 14, 1);
+    row("Click3", 3, 0);
+    row("Click13", 13, 0);
+    row("Wheel", -1, 3);
+    row("Wheel Click3", 6, 3);
+    row("Wheel Wheel Click0 Up", 5, 5);
+    row("End WheelUp", 49, 33);
+    row("Wheel Wheel Wheel Wheel Wheel Wheel Wheel Wheel Wheel Wheel Wheel Wheel Wheel", -1, 36);
+  }
+  void historyIsBrowsedByKeysClicksAndTheWheel() {
+    QFETCH(QStringList, steps);
+    QFETCH(int, current);
+    QFETCH(int, first);
+    QVERIFY(ShowActive());
+    Click("Command1");
+    for (int i = 0; i < 50; ++i) Guess(QString::number(100 + i));
+    auto* list = Find<HistoryList>("List1");
+    QCOMPARE(list->VisibleRows(), 14);  // 294 pixels inside the frame, rows of 21
+    const int height = list->RowHeight();
+    const QMap<QString, Qt::Key> keys{{"Up", Qt::Key_Up},         {"Down", Qt::Key_Down}, {"PageUp", Qt::Key_PageUp},
+                                     {"PageDown", Qt::Key_PageDown}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End}};
+    for (const QString& step : steps) {
+      if (keys.contains(step)) {
+        QTest::keyClick(list, keys[step]);
+      } else if (step.startsWith("Click")) {
+        const int slot = step.mid(5).toInt();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, slot * height + height / 2));
+      } else {
+        const QPoint at = list->viewport()->rect().center();
+        QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, {0, step == "WheelUp" ? 120 : -120},
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &wheel);
+      }
+    }
+    QCOMPARE(list->CurrentRow(), current);
+    QCOMPARE(list->FirstVisibleRow(), first);
+    QCOMPARE(list->VisibleRows(), 14);
+
+    // What is drawn agrees: the current row is highlighted where it stands in the view.
+    const QImage shown = list->viewport()->grab().toImage();
+    const QColor highlight = list->palette().color(QPalette::Highlight);
+    for (int slot = 0; slot < 14; ++slot) {
+      const bool lit = shown.pixelColor(shown.width() - 3, slot * height + height / 2) == highlight;
+      QVERIFY2(lit == (first + slot == current), qPrintable(QStringLiteral("row %1 in view").arg(slot)));
+    }
+    QCOMPARE(list->row(first), QStringLiteral(" %1 Багато").arg(100 + first));
   }
 
   // With the focus and no current row, the first row in view carries the focus
