@@ -460,26 +460,87 @@ class WindowTest : public QObject, private WindowDriver {
     QCOMPARE(visited, order);
   }
 
-  // Run once as it is and once with QT_SCALE_FACTOR=2: the box shows the bitmap
-  // made for the screen's scale pixel for pixel, so nothing is blurred.
+  // Run once as it is and once with QT_SCALE_FACTOR=2. Each box shows the top-left
+  // of the bitmap made for the screen's scale, pixel for pixel, cut off at its
+  // inside, and the bitmap leaves the two-pixel sunken border as a bare box draws it.
+  void picturesShowTheirBitmapFromTheTopLeft_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("bitmap");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("chips") << "Picture3" << "chips" << QSize(170, 139);
+    QTest::newRow("banknotes") << "Picture1" << "banknotes" << QSize(180, 136);
+  }
   void picturesShowTheirBitmapFromTheTopLeft() {
+    QFETCH(QString, box);
+    QFETCH(QString, bitmap);
+    QFETCH(QSize, size);
     QVERIFY(ShowActive());
-    auto* box = Find<PictureBox>("Picture3");
-    QCOMPARE(box->contentsRect(), QRect(2, 2, 157, 117));
-    QCOMPARE(NetpbmImage(QStringLiteral(":/assets/chips.ppm")).size(), QSize(170, 139));
-    QCOMPARE(NetpbmImage(QStringLiteral(":/assets/banknotes.ppm")).size(), QSize(180, 136));
+    auto* picture = Find<PictureBox>(box.toLatin1().constData());
+    QCOMPARE(picture->contentsRect(), QRect(2, 2, 157, 117));
+    QCOMPARE(NetpbmImage(":/assets/" + bitmap + ".ppm").size(), size);
 
     const int scale = qRound(form->devicePixelRatioF());
-    const QImage shown = box->grab().toImage();
+    const QImage drawn = NetpbmImage(":/assets/" + bitmap + (scale == 1 ? ".ppm" : "@2x.ppm"));
+    QCOMPARE(drawn.size(), size * scale);
+    const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), QSize(161, 121) * scale);
-    const QImage bitmap = NetpbmImage(scale == 1 ? QStringLiteral(":/assets/chips.ppm")
-                                                 : QStringLiteral(":/assets/chips@2x.ppm"));
-    QCOMPARE(bitmap.size(), QSize(170, 139) * scale);
-    for (const QPoint p : {QPoint(0, 0), QPoint(156, 116), QPoint(80, 60), QPoint(81, 61)}) {
-      for (const QPoint inside : {QPoint(0, 0), QPoint(scale - 1, scale - 1)}) {
-        const QPoint pixel = p * scale + inside;
-        QCOMPARE(shown.pixelColor(pixel + QPoint(2, 2) * scale), bitmap.pixelColor(pixel));
+    const QRect inside(QPoint(2, 2) * scale, QSize(157, 117) * scale);
+    QImage expected = drawn.copy(QRect(QPoint(0, 0), inside.size())).convertToFormat(QImage::Format_RGB32);
+    expected.setDevicePixelRatio(shown.devicePixelRatio());
+    QCOMPARE(shown.copy(inside), expected);
+
+    PictureBox bare(nullptr);
+    bare.setPalette(picture->palette());
+    bare.resize(picture->size());
+    const QImage frame = bare.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(frame.pixel(0, 0) != frame.pixel(inside.center()));  // there is a border to keep
+    int changed = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) changed += !inside.contains(x, y) && shown.pixel(x, y) != frame.pixel(x, y);
+    }
+    QCOMPARE(changed, 0);
+  }
+
+  // Where each text stands inside its control, as drawn: centred or at the left
+  // edge. The minutes' "00" fills its label, so it cannot show its alignment.
+  void textsStandAsAligned_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("centred");
+    QTest::newRow("entry") << "Text1" << true;
+    QTest::newRow("clock colon") << "Label4" << true;
+    QTest::newRow("clock seconds") << "Label5" << true;
+    QTest::newRow("prompt") << "Label2" << true;
+    QTest::newRow("status line") << "Label1" << false;
+    QTest::newRow("credits") << "Label6" << false;
+  }
+  void textsStandAsAligned() {
+    QFETCH(QString, control);
+    QFETCH(bool, centred);
+    QVERIFY(ShowActive());
+    Click("Command1");
+    Guess(QStringLiteral("7"));
+    QTest::keyClicks(Find("Text1"), QStringLiteral("7"));
+    Find("Command2")->setFocus();  // no text cursor in the entry
+
+    QWidget* widget = Find(control.toLatin1().constData());
+    const QImage shown = widget->grab().toImage();
+    // Labels show the window's green around their text; the entry its yellow, inside its frame.
+    const auto* entry = qobject_cast<QLineEdit*>(widget);
+    const QRect area = entry ? widget->rect().adjusted(3, 3, -3, -3) : widget->rect();
+    const QRgb blank = entry ? qRgb(255, 255, 128) : qRgb(128, 255, 128);
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) {
+        if (shown.pixel(x, y) != blank) ink |= QRect(x, y, 1, 1);
       }
+    }
+    QVERIFY2(!ink.isEmpty(), "no text is drawn");
+    const int left = ink.left() - area.left(), right = area.right() - ink.right();
+    const QString where = QStringLiteral("%1 px free on the left, %2 px on the right").arg(left).arg(right);
+    if (centred) {
+      QVERIFY2(qAbs(left - right) <= 2, qPrintable(where));
+    } else {
+      QVERIFY2(left <= 3 && right > left + 6, qPrintable(where));
     }
   }
 

@@ -232,7 +232,6 @@ Form1::Form1(std::unique_ptr<runtime::RandomSource> random) : random_(std::move(
 Form1::~Form1() = default;
 
 void Form1::ApplyLayout() {
-  const QPalette standard = QApplication::palette();
   for (const ControlLayout& row : kLayout) {
     auto* widget = findChild<QWidget*>(QLatin1StringView(row.name));
     widget->setGeometry(Pixels(row.left), Pixels(row.top), Pixels(row.width), Pixels(row.height));
@@ -241,8 +240,14 @@ void Form1::ApplyLayout() {
     if (auto* label = qobject_cast<QLabel*>(widget)) label->setAlignment(row.alignment);
     if (auto* entry = qobject_cast<QLineEdit*>(widget)) entry->setAlignment(row.alignment);
   }
-  Picture1->setPalette(standard);
-  Picture3->setPalette(standard);
+  // The picture boxes keep the standard background, not the window's green. A
+  // palette handed over whole would only inherit the green again; and where the
+  // screen scales, the background shows between the border's thin lines.
+  for (PictureBox* box : {Picture1, Picture3}) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    box->setPalette(palette);
+  }
 
   for (const Speech& speech : kSpeech) {
     auto* widget = findChild<QWidget*>(QLatin1StringView(speech.name));
