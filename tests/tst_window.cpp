@@ -544,6 +544,21 @@ class WindowTest : public QObject, private WindowDriver {
     }
   }
 
+  // Four-channel pixels are read a 32-bit word at a time, so they must lie on word
+  // boundaries; elsewhere only x86 forgives it.
+  void embeddedIconsAreReadFromAlignedMemory_data() {
+    QTest::addColumn<QString>("resource");
+    QTest::newRow("icon") << ":/assets/cup.pam";
+    QTest::newRow("double-size icon") << ":/assets/cup@2x.pam";
+  }
+  void embeddedIconsAreReadFromAlignedMemory() {
+    QFETCH(QString, resource);
+    const QImage icon = NetpbmImage(resource);
+    QCOMPARE(icon.format(), QImage::Format_RGBA8888);
+    QCOMPARE(reinterpret_cast<quintptr>(icon.constBits()) % alignof(quint32), quintptr{0});
+    QCOMPARE(icon.bytesPerLine() % 4, 0);
+  }
+
   void screenReadersHearWhatIsShown_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("role");

@@ -62,7 +62,11 @@ QImage NetpbmImage(const QString& resource) {
   const qsizetype stride = qsizetype(width) * channels;
   if (width <= 0 || height <= 0 || data.size() - header.end < stride * height) return {};
 
-  // The image reads the pixels where they lie in the program, and copies nothing.
+  // The image reads the pixels where they lie in the program. Four-channel pixels
+  // are read as 32-bit words, which must be aligned; where the resource's bytes
+  // do not start on a word, they are copied.
   const auto* pixels = reinterpret_cast<const uchar*>(data.data() + header.end);
-  return QImage(pixels, width, height, stride, channels == 3 ? QImage::Format_RGB888 : QImage::Format_RGBA8888);
+  const QImage image(pixels, width, height, stride, channels == 3 ? QImage::Format_RGB888 : QImage::Format_RGBA8888);
+  const bool aligned = channels == 3 || reinterpret_cast<quintptr>(pixels) % alignof(quint32) == 0;
+  return aligned ? image : image.copy();
 }
