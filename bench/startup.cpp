@@ -60,39 +60,74 @@ double PeakMiB(pid_t pid) {
   return 0;
 }
 
+struct Failure {
+  std::string what;
+};
+
+// A started program, ended and waited for however its measurement ends.
+class Child {
+ public:
+  explicit Child(std::vector<std::string> command) {
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+      pid_ = 0;
+      throw Failure{"cannot start " + command[0]};
+    }
+  }
+  ~Child() {
+    kill(pid_, SIGTERM);
+    // A program that does not end within five seconds of being asked is killed.
+    for (int i = 0; i < 5000 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (waitpid(pid_, nullptr, WNOHANG) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = 0;
+};
+
+// Waits up to `limit` for `done`; false if it never came.
+template <class Done>
+bool WaitFor(std::chrono::milliseconds limit, std::chrono::microseconds step, Done done) {
+  const auto start = Clock::now();
+  while (Clock::now() - start < limit) {
+    if (done()) return true;
+    std::this_thread::sleep_for(step);
+  }
+  return false;
+}
+
 // Starts `command` and waits for `program`'s window to paint its pixel.
 Sample Measure(xcb_connection_t* connection, xcb_window_t root, const Program& program,
                std::vector<std::string> command = {}) {
   if (command.empty()) command.push_back(program.path);
-  std::vector<char*> argv;
-  for (std::string& word : command) argv.push_back(word.data());
-  argv.push_back(nullptr);
   const auto start = Clock::now();
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-    std::fprintf(stderr, "cannot start %s\n", program.path);
-    std::exit(1);
-  }
   double milliseconds = -1;
-  while (Clock::now() - start < std::chrono::seconds(60)) {
-    if (PixelAt(connection, root, program.x, program.y) == program.rgb) {
-      milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      break;
+  double peak = 0;
+  {
+    const Child child(std::move(command));
+    const auto painted = [&] { return PixelAt(connection, root, program.x, program.y) == program.rgb; };
+    if (!WaitFor(std::chrono::seconds(60), std::chrono::microseconds(500), painted)) {
+      throw Failure{std::string(program.name) + " never showed its window"};
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    // Whatever start-up still does after the first paint counts towards the peak.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    peak = PeakMiB(child.pid());
   }
-  if (milliseconds < 0) {
-    std::fprintf(stderr, "%s never showed its window\n", program.name);
-    std::exit(1);
-  }
-  // Whatever start-up still does after the first paint counts towards the peak.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const double peak = PeakMiB(pid);
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
   // Let the server take the window down before the next program starts.
-  while (PixelAt(connection, root, program.x, program.y) == program.rgb) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto gone = [&] { return PixelAt(connection, root, program.x, program.y) != program.rgb; };
+  if (!WaitFor(std::chrono::seconds(10), std::chrono::milliseconds(1), gone)) {
+    throw Failure{std::string(program.name) + "'s window stayed on screen after it ended"};
   }
   return {milliseconds, peak};
 }
@@ -137,25 +172,31 @@ int main(int argc, char* argv[]) {
   }
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
 
-  Measure(connection, root, game);  // warms the disk cache and the font caches
-  Measure(connection, root, minimal);
   std::vector<double> gameMs, minimalMs, ratios, gameMiB, minimalMiB;
-  for (int round = 0; round < rounds; ++round) {
-    const bool gameFirst = round % 2 == 0;
-    const Sample first = Measure(connection, root, gameFirst ? game : minimal);
-    const Sample second = Measure(connection, root, gameFirst ? minimal : game);
-    const Sample& g = gameFirst ? first : second;
-    const Sample& m = gameFirst ? second : first;
-    gameMs.push_back(g.milliseconds);
-    minimalMs.push_back(m.milliseconds);
-    ratios.push_back(g.milliseconds / m.milliseconds);
-    gameMiB.push_back(g.peakMiB);
-    minimalMiB.push_back(m.peakMiB);
-  }
   long long gameInstructions = 0, minimalInstructions = 0;
-  if (instructions) {
-    gameInstructions = Instructions(connection, root, game);
-    minimalInstructions = Instructions(connection, root, minimal);
+  try {
+    Measure(connection, root, game);  // warms the disk cache and the font caches
+    Measure(connection, root, minimal);
+    for (int round = 0; round < rounds; ++round) {
+      const bool gameFirst = round % 2 == 0;
+      const Sample first = Measure(connection, root, gameFirst ? game : minimal);
+      const Sample second = Measure(connection, root, gameFirst ? minimal : game);
+      const Sample& g = gameFirst ? first : second;
+      const Sample& m = gameFirst ? second : first;
+      gameMs.push_back(g.milliseconds);
+      minimalMs.push_back(m.milliseconds);
+      ratios.push_back(g.milliseconds / m.milliseconds);
+      gameMiB.push_back(g.peakMiB);
+      minimalMiB.push_back(m.peakMiB);
+    }
+    if (instructions) {
+      gameInstructions = Instructions(connection, root, game);
+      minimalInstructions = Instructions(connection, root, minimal);
+    }
+  } catch (const Failure& failure) {
+    std::fprintf(stderr, "%s\n", failure.what.c_str());
+    xcb_disconnect(connection);
+    return 1;
   }
   xcb_disconnect(connection);
 

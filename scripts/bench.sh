@@ -12,4 +12,5 @@ echo
 bash "$root/tests/under_xvfb.sh" "$dir/bench/bench_startup" "${1:-21}" "$dir/tarvina" \
   "$dir/bench/bench_minimal_window" --instructions
 echo
-QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent "$dir/bench/bench_guess" 2>/dev/null
+# Offscreen, but with the caller's scale and style cleared as for the start-up figures.
+bash "$root/tests/under_xvfb.sh" env QT_QPA_PLATFORM=offscreen "$dir/bench/bench_guess" 2>/dev/null

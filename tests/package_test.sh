@@ -9,8 +9,11 @@ build=$1
 id=ua.tarvina.Tarvina
 work=$(mktemp -d)
 installed=false
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
 cleanup() {
-  if $installed; then dpkg -r tarvina >/dev/null || true; fi
+  if $installed; then as_root dpkg -r tarvina >/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -35,14 +38,16 @@ desktop-file-validate "$work/root/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net --no-color "$work/root/usr/share/metainfo/$id.metainfo.xml" >/dev/null
 bash "$here/under_xvfb.sh" bash "$here/shows_window.sh" "$work/root/usr/bin/tarvina"
 
-if [ "${CI:-}" = true ]; then
-  dpkg -i "$deb" >/dev/null
+if [ "${CI:-}" = true ] && dpkg-query -W -f='${Status}' tarvina 2>/dev/null | grep -q 'ok installed'; then
+  echo "tarvina is already installed: the install round is skipped, and the installed package left as it is"
+elif [ "${CI:-}" = true ]; then
+  as_root dpkg -i "$deb" >/dev/null
   installed=true
   program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "/usr/share/applications/$id.desktop")
   path=$(command -v "$program") || fail "the menu entry's program $program is not on PATH"
   [ "$path" = /usr/bin/tarvina ] || fail "the menu entry starts $path"
   bash "$here/under_xvfb.sh" bash "$here/shows_window.sh" "$path"
-  dpkg -r tarvina >/dev/null
+  as_root dpkg -r tarvina >/dev/null
   installed=false
   [ ! -e /usr/bin/tarvina ] || fail "dpkg -r left /usr/bin/tarvina behind"
   echo "installed, started from its menu entry and removed"

@@ -2,6 +2,7 @@
 # Starts PROGRAM on the current X server, waits for its window to show, then
 # ends it: tests/shows_window.sh PROGRAM
 set -euo pipefail
+export QT_QPA_PLATFORM=xcb  # the window is looked for on X, whatever the caller asked for
 "$1" & program=$!
 trap 'kill "$program" 2>/dev/null; wait "$program" 2>/dev/null || true' EXIT
 for _ in $(seq 200); do
