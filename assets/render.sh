@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvina developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the vector sources to the bitmaps the program embeds and installs. Run
 # after editing an .svg; the bitmaps are committed so that building needs neither tool.
 # Needs: librsvg2-bin (rsvg-convert), imagemagick (convert).

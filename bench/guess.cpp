@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tarvina developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Per-guess and long-entry benchmarks, through the real window (offscreen).
 //
 //   QT_QPA_PLATFORM=offscreen bench_guess

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tarvina developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The yardstick for start-up: a bare Qt Widgets window of the game's size and
 // background, placed where the game's window goes.
 #include <QApplication>

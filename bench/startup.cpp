@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tarvina developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up benchmark: how long a program takes from being started to showing its
 // first fully painted window, and how much memory it has used by then. Runs the
 // game and the bare window in turn, so that both see the same machine load.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvina developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds an optimised tree in build-bench/ and prints the benchmark tables:
 # start-up against a bare Qt window (on a private X server), the cost of a guess
 # at three history sizes, and converting a megabyte entry.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvina developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the entry text through the game's rules: scripts/fuzz.sh [seconds] (default 60).
 # Builds the core with clang, libFuzzer and the address and undefined-behaviour
 # sanitizers in build-fuzz/; a failing input is left in build-fuzz/ as crash-*.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvina developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes docs/screenshot.png from the real program on a private X server, as the
 # tests that check it do. With a scale factor (scripts/screenshot.sh 2) it makes
 # docs/screenshot-scale2.png instead.

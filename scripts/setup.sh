@@ -1,18 +1,22 @@
+# SPDX-FileCopyrightText: 2026 The Tarvina developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the other scripts: installs the Debian packages the project needs
 # (only those missing) and generates the decimal-comma locale the tests use.
 
-# What building build/ (the game and its tests) and running the game take.
+# What building and running the game take.
 build_packages=(
   g++ cmake ninja-build
-  qt6-base-dev qt6-base-private-dev qt6-qpa-plugins libxcb1-dev libfontconfig-dev
-  fonts-liberation2
+  qt6-base-dev libxcb1-dev libfontconfig-dev
+  fonts-liberation2 qt6-translations-l10n
 )
-# What running the tests, the fuzzer, the benchmarks and the packaging takes besides.
+# What building and running the tests, the fuzzer, the benchmarks and the
+# packaging take besides.
 test_packages=(
-  xvfb xauth xdotool
+  qt6-base-private-dev
+  xvfb xauth xdotool openbox
   locales
   clang libclang-rt-14-dev valgrind
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian reuse
 )
 packages=("${build_packages[@]}" "${test_packages[@]}")
 

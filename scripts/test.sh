@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvina developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then runs every test: a fuzzing run of the entry text,
 # the whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer (in
 # build-asan/), and the whole suite as shipped (in build/), with the core tests
@@ -14,11 +16,11 @@ echo "== Fuzzing the entry text"
 bash "$root/scripts/fuzz.sh" "${TARVINA_FUZZ_SECONDS:-60}"
 
 echo "== Every test, built with AddressSanitizer and UndefinedBehaviorSanitizer"
-configure_and_build "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTARVINA_SANITIZED=ON \
+configure_and_build "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DTARVINA_SANITIZED=ON \
   -DCMAKE_CXX_FLAGS="$sanitize_flags" -DCMAKE_EXE_LINKER_FLAGS="$sanitize_flags"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$(nproc)"
 
 echo "== Every test, as shipped"
-configure_and_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure_and_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build tree and checks it: its Depends, its files,
-# the unpacked program opening its window. With CI=true it also installs the
-# package, starts the program that the menu entry names, and removes the package.
-#   tests/package_test.sh BUILD_DIR
+# SPDX-FileCopyrightText: 2026 The Tarvina developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Debian package as scripts/package.sh does, twice, from copies of the
+# sources in two different folders, and checks it: the two are the same byte for
+# byte, its Depends and its files are as they should be, lintian finds nothing
+# at the error and warning levels, and the unpacked program opens its window.
+# With CI=true it also installs the package, starts the program that the menu
+# entry names, and removes the package again.
+#   tests/package_test.sh SOURCE_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$1
+source_dir=$1
 id=ua.tarvina.Tarvina
 work=$(mktemp -d)
 installed=false
@@ -19,24 +24,53 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >/dev/null
-deb=$(ls "$work"/tarvina_*.deb)
+# Both builds take their times from the same commit.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null ||
+  dpkg-parsechangelog -l "$source_dir/packaging/changelog" -STimestamp)}
+export SOURCE_DATE_EPOCH
+debs=()
+for folder in one "a-second/deeper folder"; do
+  copy="$work/$folder/tarvina"
+  mkdir -p "$copy"
+  tar -C "$source_dir" --exclude=./.git --exclude='./build*' -cf - . | tar -C "$copy" -xf -
+  bash "$copy/scripts/package.sh" >"$work/package.log" 2>&1 || { cat "$work/package.log" >&2; fail "packaging failed"; }
+  debs+=("$(ls "$copy"/build-package/tarvina_*.deb)")
+done
+deb=${debs[0]}
+
+# Reproducible: on a difference, say where it lies.
+if ! cmp -s "${debs[0]}" "${debs[1]}"; then
+  for side in 0 1; do mkdir -p "$work/ar$side" && (cd "$work/ar$side" && ar x "${debs[$side]}"); done
+  for member in $(ar t "$deb"); do
+    cmp -s "$work/ar0/$member" "$work/ar1/$member" || echo "the two packages differ in $member" >&2
+  done
+  listing() { dpkg-deb --fsys-tarfile "$1" | tar -tv --full-time; }
+  diff <(listing "${debs[0]}") <(listing "${debs[1]}") >&2 || true
+  dpkg-deb -x "${debs[0]}" "$work/x0" && dpkg-deb -x "${debs[1]}" "$work/x1"
+  diff -rq "$work/x0" "$work/x1" >&2 || true
+  fail "two builds of the same sources in two folders gave different packages"
+fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for need in fonts-liberation2 libqt6widgets6 libqt6gui6 libqt6core6 libfontconfig1 libxcb1 libc6; do
+for need in fonts-liberation2 qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6 libfontconfig1 libxcb1 libc6; do
   [[ ", $depends," == *", $need "* || ", $depends," == *", $need,"* ]] || fail "Depends lacks $need: $depends"
 done
 
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
-expected=$(printf '%s\n' ./usr/bin/tarvina "./usr/share/applications/$id.desktop" \
+expected=$(printf '%s\n' ./usr/games/tarvina "./usr/share/applications/$id.desktop" \
   "./usr/share/icons/hicolor/32x32/apps/$id.png" "./usr/share/icons/hicolor/scalable/apps/$id.svg" \
-  "./usr/share/metainfo/$id.metainfo.xml" | sort)
+  "./usr/share/metainfo/$id.metainfo.xml" ./usr/share/man/man6/tarvina.6.gz ./usr/share/man/uk/man6/tarvina.6.gz \
+  ./usr/share/doc/tarvina/copyright ./usr/share/doc/tarvina/changelog.gz | sort)
 [ "$files" = "$expected" ] || fail "unexpected files in the package:"$'\n'"$files"
+
+# Debian's own checks, with no overrides.
+findings=$(lintian --no-override "$deb" 2>&1 | grep -E '^[EW]: ' || true)
+[ -z "$findings" ] || fail "lintian:"$'\n'"$findings"
 
 dpkg-deb -x "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net --no-color "$work/root/usr/share/metainfo/$id.metainfo.xml" >/dev/null
-bash "$here/under_xvfb.sh" bash "$here/shows_window.sh" "$work/root/usr/bin/tarvina"
+bash "$here/under_xvfb.sh" bash "$here/shows_window.sh" "$work/root/usr/games/tarvina"
 
 if [ "${CI:-}" = true ] && dpkg-query -W -f='${Status}' tarvina 2>/dev/null | grep -q 'ok installed'; then
   echo "tarvina is already installed: the install round is skipped, and the installed package left as it is"
@@ -44,12 +78,14 @@ elif [ "${CI:-}" = true ]; then
   as_root dpkg -i "$deb" >/dev/null
   installed=true
   program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "/usr/share/applications/$id.desktop")
-  path=$(command -v "$program") || fail "the menu entry's program $program is not on PATH"
-  [ "$path" = /usr/bin/tarvina ] || fail "the menu entry starts $path"
+  # A desktop session's PATH, as Debian sets it for users.
+  path=$(PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games command -v "$program") ||
+    fail "the menu entry's program $program is not on a user's PATH"
+  [ "$path" = /usr/games/tarvina ] || fail "the menu entry starts $path"
   bash "$here/under_xvfb.sh" bash "$here/shows_window.sh" "$path"
   as_root dpkg -r tarvina >/dev/null
   installed=false
-  [ ! -e /usr/bin/tarvina ] || fail "dpkg -r left /usr/bin/tarvina behind"
+  [ ! -e /usr/games/tarvina ] || fail "dpkg -r left /usr/games/tarvina behind"
   echo "installed, started from its menu entry and removed"
 fi
-echo "package checked: $(basename "$deb")"
+echo "package checked, and built alike twice: $(basename "$deb")"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvina developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts PROGRAM on the current X server, waits for its window to show, then
 # ends it: tests/shows_window.sh PROGRAM
 set -euo pipefail

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tarvina developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Starts the real program on an X server and looks at it from outside, as a player would.
 #include <QtTest>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tarvina developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game under a window manager (openbox, see with_openbox.sh), on a screen
 // of 1280 × 1024: the real program takes the keyboard focus when it opens and
 // its frame is centred; the entry's own menu speaks Ukrainian.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvina developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a private X server of its own (1024 × 768 unless XVFB_SCREEN
 # says otherwise, as WIDTHxHEIGHTxDEPTH), with no session bus, and ends
 # the server by its process id afterwards. Qt programs started by the command

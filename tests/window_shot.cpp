@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tarvina developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The screenshots the README shows: the real program's window on the current X
 // server, grabbed once it has painted and holds still.
 //   window_shot PROGRAM SCALE OUT.png              writes it

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvina developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command under the openbox window manager, on the X server in DISPLAY,
 # with the configuration beside this script; ends openbox by its process id
 # afterwards. The command waits for openbox to take over itself.

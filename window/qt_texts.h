@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tarvina developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Puts Qt's own texts (the entry's context menu, the scroll bar's) into

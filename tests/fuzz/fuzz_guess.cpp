@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tarvina developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the game as the entry's text and checks what every
 // guess must give: one verdict, a well-formed history row, and the number that
 // an independent reading of the same text gives.

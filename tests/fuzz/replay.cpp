@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Tarvina developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs every input in the given folders through the fuzz target's checks, as an
 // ordinary test built with the project's own compiler: an input of the corpus
 // that breaks a check fails the test suite, not only a fuzzing run.
