@@ -63,7 +63,6 @@ class WindowTest : public QObject, private WindowDriver {
   }
 
  private slots:
-
   void storedColoursAreBlueGreenRed_data() {
     QTest::addColumn<quint32>("stored");
     QTest::addColumn<QColor>("colour");

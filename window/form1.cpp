@@ -20,8 +20,8 @@
 #include "window/history_list.h"
 #include "window/netpbm_image.h"
 #include "window/picture_box.h"
-#include "window/x11.h"
 #include "window/stored_color.h"
+#include "window/x11.h"
 
 namespace {
 
@@ -221,7 +221,8 @@ Form1::Form1(std::unique_ptr<runtime::RandomSource> random) : random_(std::move(
 
   Command1->setFocus();
   SkipTaskbar(this);
-  // Centred frame and all; with no window manager there is no frame.
+  // Centred frame and all, where the window manager tells the frame in advance;
+  // with no window manager there is no frame.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QMargins frame = FrameExtents(this) / devicePixelRatioF();
     QRect outer = rect().marginsAdded(frame);
