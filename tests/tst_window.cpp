@@ -81,35 +81,42 @@ class WindowTest : public QObject, private WindowDriver {
   void controlsStandWhereTheLayoutPutsThem_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("rect");
-    QTest::addColumn<qreal>("points");
+    QTest::addColumn<qreal>("points");  // 0: no text of its own
     QTest::addColumn<bool>("bold");
-    QTest::newRow("Picture3") << "Picture3" << QRect(416, 104, 161, 121) << 0.0 << false;
-    QTest::newRow("Picture1") << "Picture1" << QRect(416, 104, 161, 121) << 0.0 << false;
-    QTest::newRow("Command7") << "Command7" << QRect(16, 328, 185, 41) << 12.0 << true;
-    QTest::newRow("Command6") << "Command6" << QRect(16, 272, 185, 41) << 12.0 << true;
-    QTest::newRow("Command5") << "Command5" << QRect(16, 216, 185, 41) << 12.0 << true;
-    QTest::newRow("cmdend") << "cmdend" << QRect(416, 328, 161, 41) << 20.25 << true;
-    QTest::newRow("Command3") << "Command3" << QRect(16, 160, 185, 41) << 12.0 << true;
-    QTest::newRow("Command2") << "Command2" << QRect(416, 232, 161, 89) << 15.75 << true;
-    QTest::newRow("Text1") << "Text1" << QRect(416, 56, 161, 41) << 18.0 << true;
-    QTest::newRow("Command1") << "Command1" << QRect(16, 104, 185, 41) << 12.0 << true;
-    QTest::newRow("Label6") << "Label6" << QRect(16, 408, 569, 49) << 15.75 << false;
-    QTest::newRow("Label1") << "Label1" << QRect(24, 376, 553, 41) << 15.75 << true;
-    QTest::newRow("Label5") << "Label5" << QRect(112, 16, 81, 73) << 48.0 << true;
-    QTest::newRow("Label4") << "Label4" << QRect(88, 16, 25, 73) << 48.0 << true;
-    QTest::newRow("Label3") << "Label3" << QRect(24, 16, 65, 73) << 48.0 << true;
-    QTest::newRow("Label2") << "Label2" << QRect(240, 16, 313, 33) << 15.75 << true;
+    QTest::addColumn<bool>("italic");
+    const auto row = [](const char* name, QRect rect, qreal points, bool bold, bool italic = false) {
+      QTest::newRow(name) << name << rect << points << bold << italic;
+    };
+    row("Picture3", QRect(416, 104, 161, 121), 0, false);
+    row("Picture1", QRect(416, 104, 161, 121), 0, false);
+    row("Command7", QRect(16, 328, 185, 41), 12, true);
+    row("Command6", QRect(16, 272, 185, 41), 12, true);
+    row("Command5", QRect(16, 216, 185, 41), 12, true);
+    row("List1", QRect(216, 56, 185, 296), 14.25, true);  // cut to whole rows from 312 px
+    row("cmdend", QRect(416, 328, 161, 41), 20.25, true);
+    row("Command3", QRect(16, 160, 185, 41), 12, true);
+    row("Command2", QRect(416, 232, 161, 89), 15.75, true);
+    row("Text1", QRect(416, 56, 161, 41), 18, true);
+    row("Command1", QRect(16, 104, 185, 41), 12, true);
+    row("Label6", QRect(16, 408, 569, 49), 15.75, false, true);
+    row("Label1", QRect(24, 376, 553, 41), 15.75, true);
+    row("Label5", QRect(112, 16, 81, 73), 48, true);
+    row("Label4", QRect(88, 16, 25, 73), 48, true);
+    row("Label3", QRect(24, 16, 65, 73), 48, true);
+    row("Label2", QRect(240, 16, 313, 33), 15.75, true);
   }
   void controlsStandWhereTheLayoutPutsThem() {
     QFETCH(QString, name);
     QFETCH(QRect, rect);
     QFETCH(qreal, points);
     QFETCH(bool, bold);
+    QFETCH(bool, italic);
     QWidget* control = Find(name.toLatin1().constData());
     QCOMPARE(control->geometry(), rect);
     if (points > 0) {
       QCOMPARE(Exactly{control->font().pointSizeF()}, Exactly{points});
       QCOMPARE(control->font().bold(), bold);
+      QCOMPARE(control->font().italic(), italic);
       const QString family = QFontInfo(control->font()).family();
       QVERIFY2(family == "Times New Roman" || family == "Liberation Serif", qPrintable(family));
     }
