@@ -4,6 +4,7 @@
 // Whatever a player types or pastes, and however long they play, the window keeps working.
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -109,8 +110,21 @@ class HostileTest : public QObject, private WindowDriver {
     QTest::keyClick(list, Qt::Key_End);
     QCOMPARE(list->CurrentRow(), kGuesses - 1);
 
+    // The longest status line is wider than its label: it breaks at a blank, and
+    // the second line shows as far as the label reaches.
+    QVERIFY(Tick(3599));
+    Guess(QStringLiteral("1"));
+    QCOMPARE(Text("Label1"), QStringLiteral("Кількість ходів -100001. Час виконання: -59- хвилин, 59- секунд"));
+    auto* status = Find<QLabel>("Label1");
+    const QImage shown = status->grab().toImage();
+    int secondLine = 0;  // inked pixels below the first line
+    for (int y = status->fontMetrics().lineSpacing(); y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) secondLine += shown.pixel(x, y) != qRgb(128, 255, 128);
+    }
+    QVERIFY2(secondLine > 0, "the status line does not break onto a second line");
+
     Guess(QStringLiteral("42"));
-    QCOMPARE(list->row(kGuesses), QStringLiteral(" 42 Отримай виграш"));
+    QCOMPARE(list->row(kGuesses + 1), QStringLiteral(" 42 Отримай виграш"));
   }
 
   void aDayOfClockTicks() {
