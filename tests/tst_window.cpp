@@ -29,6 +29,15 @@ const char* const kLevelButtons[] = {"Command1", "Command3", "Command5", "Comman
 
 QAccessibleInterface* Accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
 
+// How many pixels of `rect` in `image` are exactly `colour`.
+int RealCount(const QImage& image, const QRect& rect, QRgb colour) {
+  int count = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    for (int x = rect.left(); x <= rect.right(); ++x) count += image.pixel(x, y) == (colour | 0xFF000000u);
+  }
+  return count;
+}
+
 bool HasCyrillic(const QString& text) {
   return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
 }
@@ -202,6 +211,8 @@ class WindowTest : public QObject, private WindowDriver {
     row("Wheel Wheel Click0 Up", 5, 5);
     row("End WheelUp", 49, 33);
     row("Wheel Wheel Wheel Wheel Wheel Wheel Wheel Wheel Wheel Wheel Wheel Wheel Wheel", -1, 36);
+    row("Trough", -1, 14);  // a click on the scroll bar below its handle pages down
+    row("Trough Trough Trough", -1, 36);
   }
   void historyIsBrowsedByKeysClicksAndTheWheel() {
     QFETCH(QStringList, steps);
@@ -212,12 +223,16 @@ class WindowTest : public QObject, private WindowDriver {
     for (int i = 0; i < 50; ++i) Guess(QString::number(100 + i));
     auto* list = Find<HistoryList>("List1");
     QCOMPARE(list->VisibleRows(), 14);  // 294 pixels inside the frame, rows of 21
+    QTRY_VERIFY(list->verticalScrollBar()->isVisible());
     const int height = list->RowHeight();
     const QMap<QString, Qt::Key> keys{{"Up", Qt::Key_Up},         {"Down", Qt::Key_Down}, {"PageUp", Qt::Key_PageUp},
                                      {"PageDown", Qt::Key_PageDown}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End}};
     for (const QString& step : steps) {
       if (keys.contains(step)) {
         QTest::keyClick(list, keys[step]);
+      } else if (step == "Trough") {
+        QScrollBar* bar = list->verticalScrollBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 30));
       } else if (step.startsWith("Click")) {
         const int slot = step.mid(5).toInt();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, slot * height + height / 2));
@@ -240,6 +255,38 @@ class WindowTest : public QObject, private WindowDriver {
       QVERIFY2(lit == (first + slot == current), qPrintable(QStringLiteral("row %1 in view").arg(slot)));
     }
     QCOMPARE(list->row(first), QStringLiteral(" %1 Багато").arg(100 + first));
+  }
+
+  // A new game starts with an empty history on screen: no row left over, none
+  // current, no scroll bar, and the new game's rows unselected. Read off what
+  // the window last painted, not off a fresh rendering.
+  void aNewGameEmptiesTheHistoryOnScreen() {
+    QVERIFY(ShowActive());
+    Click("Command1");
+    for (int i = 0; i < 40; ++i) Guess(QStringLiteral("1"));
+    auto* list = Find<HistoryList>("List1");
+    const int height = list->RowHeight();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, 5 * height + height / 2));
+    QCOMPARE(list->CurrentRow(), 5);
+    QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+    Guess(QStringLiteral("42"));
+    Click("Command1");
+    const QRect history(list->viewport()->mapTo(form.get(), QPoint(0, 0)), list->viewport()->size());
+    const auto painted = [&](QRgb colour) {
+      QCoreApplication::processEvents();
+      const QImage window = QGuiApplication::primaryScreen()->grabWindow(form->winId()).toImage();
+      return RealCount(window, history, colour);
+    };
+    QCOMPARE(painted(qRgb(0, 0, 255)), 0);  // no row's text
+    QCOMPARE(list->CurrentRow(), -1);
+    QCOMPARE(list->verticalScrollBar()->maximum(), 0);
+    QTRY_VERIFY(!list->verticalScrollBar()->isVisible());
+    QCOMPARE(list->FirstVisibleRow(), 0);
+
+    for (int i = 0; i < 6; ++i) Guess(QStringLiteral("1"));
+    QCOMPARE(list->CurrentRow(), -1);
+    QVERIFY(painted(qRgb(0, 0, 255)) > 0);
+    QCOMPARE(painted(list->palette().color(QPalette::Highlight).rgb()), 0);
   }
 
   // With the focus and no current row, the first row in view carries the focus
@@ -659,6 +706,9 @@ class WindowTest : public QObject, private WindowDriver {
     QVERIFY2(events.contains("Label2 " + nameChanged), qPrintable(events.join(", ")));
     QVERIFY2(events.contains("Label1 " + nameChanged), qPrintable(events.join(", ")));
     QVERIFY2(events.contains("List1 " + QString::number(QAccessible::ObjectCreated, 16) + " 0"),
+             qPrintable(events.join(", ")));
+    // The level start emptied the history: its rows are gone.
+    QVERIFY2(events.contains("List1 " + QString::number(QAccessible::ObjectReorder, 16)),
              qPrintable(events.join(", ")));
   }
 
