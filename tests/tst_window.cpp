@@ -70,6 +70,13 @@ class WindowTest : public QObject, private WindowDriver {
     }
     return QApplication::focusWidget() == Find(name);
   }
+  // What the window last painted of `widget`, after the pending repaints: unlike
+  // grab(), which draws afresh, it shows a change that forgot to ask for one.
+  QImage Painted(QWidget* widget) {
+    QCoreApplication::processEvents();
+    const QRect where(widget->mapTo(form.get(), QPoint(0, 0)), widget->size());
+    return QGuiApplication::primaryScreen()->grabWindow(form->winId()).toImage().copy(where);
+  }
 
  private slots:
   void storedColoursAreBlueGreenRed_data() {
@@ -247,8 +254,8 @@ class WindowTest : public QObject, private WindowDriver {
     QCOMPARE(list->FirstVisibleRow(), first);
     QCOMPARE(list->VisibleRows(), 14);
 
-    // What is drawn agrees: the current row is highlighted where it stands in the view.
-    const QImage shown = list->viewport()->grab().toImage();
+    // What is on screen agrees: the current row is highlighted where it stands in the view.
+    const QImage shown = Painted(list->viewport());
     const QColor highlight = list->palette().color(QPalette::Highlight);
     for (int slot = 0; slot < 14; ++slot) {
       const bool lit = shown.pixelColor(shown.width() - 3, slot * height + height / 2) == highlight;
@@ -271,11 +278,9 @@ class WindowTest : public QObject, private WindowDriver {
     QTRY_VERIFY(list->verticalScrollBar()->isVisible());
     Guess(QStringLiteral("42"));
     Click("Command1");
-    const QRect history(list->viewport()->mapTo(form.get(), QPoint(0, 0)), list->viewport()->size());
     const auto painted = [&](QRgb colour) {
-      QCoreApplication::processEvents();
-      const QImage window = QGuiApplication::primaryScreen()->grabWindow(form->winId()).toImage();
-      return RealCount(window, history, colour);
+      const QImage shown = Painted(list->viewport());
+      return RealCount(shown, shown.rect(), colour);
     };
     QCOMPARE(painted(qRgb(0, 0, 255)), 0);  // no row's text
     QCOMPARE(list->CurrentRow(), -1);
@@ -700,12 +705,20 @@ class WindowTest : public QObject, private WindowDriver {
     QAccessible::installUpdateHandler(RecordEvent);
     Click("Command1");
     Guess(QStringLiteral("50"));
+    Guess(QStringLiteral("60"));
+    QVERIFY(ShowActive());
+    Find("List1")->setFocus();
+    QTest::keyClick(Find("List1"), Qt::Key_Down);
+    QTest::keyClick(Find("List1"), Qt::Key_Down);
     QAccessible::installUpdateHandler(nullptr);
     platform->setActive(false);
     const QString nameChanged = QString::number(QAccessible::NameChanged, 16);
     QVERIFY2(events.contains("Label2 " + nameChanged), qPrintable(events.join(", ")));
     QVERIFY2(events.contains("Label1 " + nameChanged), qPrintable(events.join(", ")));
     QVERIFY2(events.contains("List1 " + QString::number(QAccessible::ObjectCreated, 16) + " 0"),
+             qPrintable(events.join(", ")));
+    // The row the arrow keys move to is the one a reader follows.
+    QVERIFY2(events.contains("List1 " + QString::number(QAccessible::Focus, 16) + " 1"),
              qPrintable(events.join(", ")));
     // The level start emptied the history: its rows are gone.
     QVERIFY2(events.contains("List1 " + QString::number(QAccessible::ObjectReorder, 16)),
