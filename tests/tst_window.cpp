@@ -620,6 +620,43 @@ class WindowTest : public QObject, private WindowDriver {
     QCOMPARE(icon.bytesPerLine() % 4, 0);
   }
 
+  // Only the program's own images are read, but a broken one must give a null
+  // image, never a read past its bytes.
+  void netpbmBytesAreReadOrRefused_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("first");
+    const QByteArray rgb = QByteArray("\x10\x20\x30").repeated(4);
+    const QByteArray rgba("\x10\x20\x30\x80", 4);
+    const QByteArray p7 = "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+    const QSize refused(0, 0);  // a null image's
+    QTest::newRow("P6") << "P6\n2 2\n255\n" + rgb << QSize(2, 2) << QColor(0x10, 0x20, 0x30);
+    QTest::newRow("P6, tabs and CRs") << "P6\r\n2\t2  255\n" + rgb << QSize(2, 2) << QColor(0x10, 0x20, 0x30);
+    QTest::newRow("P7") << p7 + rgba << QSize(1, 1) << QColor(0x10, 0x20, 0x30, 0x80);
+    QTest::newRow("nothing") << QByteArray() << refused << QColor();
+    QTest::newRow("P5") << "P5\n2 2\n255\n" + rgb << refused << QColor();
+    QTest::newRow("P6 header cut short") << QByteArray("P6\n2 2") << refused << QColor();
+    QTest::newRow("P6 header and no blank after it") << QByteArray("P6\n2 2\n255") << refused << QColor();
+    QTest::newRow("P6 16-bit") << "P6\n2 2\n65535\n" + rgb + rgb << refused << QColor();
+    QTest::newRow("P6 a byte short") << "P6\n2 2\n255\n" + rgb.chopped(1) << refused << QColor();
+    QTest::newRow("P6 no width") << "P6\n0 2\n255\n" + rgb << refused << QColor();
+    QTest::newRow("P6 negative height") << "P6\n2 -2\n255\n" + rgb << refused << QColor();
+    QTest::newRow("P6 width past an int") << "P6\n4294967298 2\n255\n" + rgb << refused << QColor();
+    QTest::newRow("P6 sizes whose bytes overflow") << "P6\n2147483647 2147483647\n255\n" + rgb << refused << QColor();
+    QTest::newRow("P7 without ENDHDR") << p7.chopped(7) + rgba << refused << QColor();
+    QTest::newRow("P7 three channels") << QByteArray(p7).replace("DEPTH 4", "DEPTH 3") + rgba << refused << QColor();
+    QTest::newRow("P7 16-bit") << QByteArray(p7).replace("MAXVAL 255", "MAXVAL 65535") + rgba + rgba << refused
+                               << QColor();
+  }
+  void netpbmBytesAreReadOrRefused() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    QFETCH(QColor, first);
+    const QImage image = NetpbmImageFromBytes(bytes);
+    QCOMPARE(image.size(), size);
+    if (!image.isNull()) QCOMPARE(image.pixelColor(0, 0), first);
+  }
+
   void screenReadersHearWhatIsShown_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("role");

@@ -38,8 +38,10 @@ Header ReadHeader(QByteArrayView data, int words, bool untilEndHdr) {
 QImage NetpbmImage(const QString& resource) {
   const QResource file(resource);
   if (!file.isValid() || file.compressionAlgorithm() != QResource::NoCompression) return {};
-  const QByteArrayView data(file.data(), file.size());
+  return NetpbmImageFromBytes(QByteArrayView(file.data(), file.size()));
+}
 
+QImage NetpbmImageFromBytes(QByteArrayView data) {
   int width = 0, height = 0, channels = 0;
   Header header;
   if (data.startsWith("P6")) {
@@ -63,11 +65,12 @@ QImage NetpbmImage(const QString& resource) {
     return {};
   }
   const qsizetype stride = qsizetype(width) * channels;
-  if (width <= 0 || height <= 0 || data.size() - header.end < stride * height) return {};
+  // Divided, not multiplied: the header's sizes may be as large as an int holds.
+  if (width <= 0 || height <= 0 || (data.size() - header.end) / stride < height) return {};
 
-  // The image reads the pixels where they lie in the program. Four-channel pixels
-  // are read as 32-bit words, which must be aligned; where the resource's bytes
-  // do not start on a word, they are copied.
+  // The image reads the pixels where they lie. Four-channel pixels are read as
+  // 32-bit words, which must be aligned; where the bytes do not start on a word,
+  // they are copied.
   const auto* pixels = reinterpret_cast<const uchar*>(data.data() + header.end);
   const QImage image(pixels, width, height, stride, channels == 3 ? QImage::Format_RGB888 : QImage::Format_RGBA8888);
   const bool aligned = channels == 3 || reinterpret_cast<quintptr>(pixels) % alignof(quint32) == 0;

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QByteArrayView>
 #include <QImage>
 
 // Reads an embedded binary netpbm image: P6 (RGB) or P7 with TUPLTYPE RGB_ALPHA.
@@ -12,3 +13,6 @@
 // format, and to a copy where not. A missing, compressed or malformed resource
 // gives a null image.
 QImage NetpbmImage(const QString& resource);
+
+// The same from bytes, which must outlive the image where it refers to them.
+QImage NetpbmImageFromBytes(QByteArrayView data);
