@@ -11,11 +11,7 @@ set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 install_missing "${build_packages[@]}" dpkg-dev file
 dir="$root/build-package"
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null ||
-    dpkg-parsechangelog -l "$root/packaging/changelog" -STimestamp)
-fi
-export SOURCE_DATE_EPOCH
+export_source_date "$root"
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_BINDIR=games
 cmake --build "$dir" --target tarvina
 (cd "$dir" && cpack -G DEB)

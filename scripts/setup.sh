@@ -46,6 +46,18 @@ ensure_locale() {
 # The sanitizers every sanitized build uses; any report stops the program.
 sanitize_flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
+# The time a reproducible build stamps on what it makes: SOURCE_DATE_EPOCH where
+# set, else the commit's date, else (outside a git checkout) the newest entry's in
+# packaging/changelog.
+export_source_date() {
+  local sources=$1
+  if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git -C "$sources" log -1 --format=%ct 2>/dev/null ||
+      dpkg-parsechangelog -l "$sources/packaging/changelog" -STimestamp)
+  fi
+  export SOURCE_DATE_EPOCH
+}
+
 configure_and_build() {
   local dir=$1; shift
   cmake -S "$root" -B "$dir" -G Ninja "$@"

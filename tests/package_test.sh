@@ -14,9 +14,7 @@ source_dir=$1
 id=ua.tarvina.Tarvina
 work=$(mktemp -d)
 installed=false
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
+source "$here/../scripts/setup.sh"
 cleanup() {
   if $installed; then as_root dpkg -r tarvina >/dev/null || true; fi
   rm -rf "$work"
@@ -24,10 +22,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Both builds take their times from the same commit.
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null ||
-  dpkg-parsechangelog -l "$source_dir/packaging/changelog" -STimestamp)}
-export SOURCE_DATE_EPOCH
+# Both builds take their times from the same commit (the copies have no history).
+export_source_date "$source_dir"
 debs=()
 for folder in one "a-second/deeper folder"; do
   copy="$work/$folder/tarvina"
