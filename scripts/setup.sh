@@ -58,9 +58,10 @@ export_source_date() {
   export SOURCE_DATE_EPOCH
 }
 
+# The project's own builds treat warnings as errors.
 configure_and_build() {
   local dir=$1; shift
-  cmake -S "$root" -B "$dir" -G Ninja "$@"
+  cmake -S "$root" -B "$dir" -G Ninja -DTARVINA_WERROR=ON "$@"
   cmake --build "$dir"
 }
 
