@@ -21,7 +21,7 @@
 #include "window/netpbm_image.h"
 #include "window/picture_box.h"
 #include "window/stored_color.h"
-#include "window/x11.h"
+#include "window/platform.h"
 
 namespace {
 

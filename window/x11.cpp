@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Tarvina developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "window/x11.h"
+#include "window/platform.h"
 
 #include <xcb/xcb.h>
 

@@ -7,8 +7,14 @@
 
 class QWidget;
 
-// What the window asks of an X11 desktop that Qt does not ask for it. Outside
-// X11 these do nothing.
+// What the program asks of the desktop it runs on beyond what Qt asks for it.
+// Each platform has its own file (CMake picks it); where a platform needs none
+// of these, they do nothing.
+
+// Begins what the platform's fonts need before the first text is laid out, side
+// by side with the connection to the display; FinishFontSetUp waits for it.
+void StartFontSetUp();
+void FinishFontSetUp();
 
 // Asks the desktop to leave the window out of its taskbar and pager. Qt marks a
 // tool window as a utility window, which most taskbars skip, but says nothing

@@ -1,0 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The Tarvina developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Platforms where Qt does all the window asks of the desktop.
+
+#include "window/platform.h"
+
+void StartFontSetUp() {}
+void FinishFontSetUp() {}
+void SkipTaskbar(QWidget*) {}
+QMargins FrameExtents(QWidget*) { return {}; }
