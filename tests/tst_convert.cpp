@@ -10,6 +10,12 @@
 #include "printing.h"
 #include "runtime/convert.h"
 
+// At -O3, GCC 12 sees the text joined onto the front of a long std::string in
+// operator+ as an overlapping copy; it is not one.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 Q_DECLARE_METATYPE(std::u16string)
 Q_DECLARE_METATYPE(std::string)
 
