@@ -56,7 +56,7 @@ files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
 expected=$(printf '%s\n' ./usr/games/tarvina "./usr/share/applications/$id.desktop" \
   "./usr/share/icons/hicolor/32x32/apps/$id.png" "./usr/share/icons/hicolor/scalable/apps/$id.svg" \
   "./usr/share/metainfo/$id.metainfo.xml" ./usr/share/man/man6/tarvina.6.gz ./usr/share/man/uk/man6/tarvina.6.gz \
-  ./usr/share/doc/tarvina/copyright ./usr/share/doc/tarvina/changelog.gz | sort)
+  ./usr/share/doc/tarvina/copyright ./usr/share/doc/tarvina/changelog.gz ./usr/share/doc/tarvina/README.md.gz | sort)
 [ "$files" = "$expected" ] || fail "unexpected files in the package:"$'\n'"$files"
 
 # Debian's own checks, with no overrides.
@@ -64,6 +64,24 @@ findings=$(lintian --no-override "$deb" 2>&1 | grep -E '^[EW]: ' || true)
 [ -z "$findings" ] || fail "lintian:"$'\n'"$findings"
 
 dpkg-deb -x "$deb" "$work/root"
+
+# Built with Debian's hardening flags (immediate binding left out: it would
+# resolve every Qt symbol before the window shows).
+hardening=$(hardening-check --nobindnow "$work/root/usr/games/tarvina" 2>&1) || true
+for need in 'Position Independent Executable: yes' 'Stack protected: yes' 'Read-only relocations: yes'; do
+  grep -qF "$need" <<<"$hardening" || fail "hardening-check:"$'\n'"$hardening"
+done
+# hardening-check sees fortify only in calls whose sizes the compiler could
+# bound; where there were none it says so, and the flag is looked for in the build.
+if ! grep -qF 'Fortify Source functions: yes' <<<"$hardening"; then
+  grep -qF 'Fortify Source functions: no, only unprotected functions found' <<<"$hardening" ||
+    fail "hardening-check:"$'\n'"$hardening"
+  compiles=$(grep -c '^  FLAGS = ' "$(dirname "$deb")/build.ninja")
+  fortified=$(grep -c '^  FLAGS = .*-D_FORTIFY_SOURCE=2' "$(dirname "$deb")/build.ninja")
+  [ "$compiles" -gt 0 ] && [ "$compiles" = "$fortified" ] ||
+    fail "only $fortified of $compiles compile steps have -D_FORTIFY_SOURCE=2"
+fi
+
 desktop-file-validate "$work/root/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net --no-color "$work/root/usr/share/metainfo/$id.metainfo.xml" >/dev/null
 bash "$here/under_xvfb.sh" bash "$here/shows_window.sh" "$work/root/usr/games/tarvina"
