@@ -16,7 +16,7 @@ test_packages=(
   xvfb xauth xdotool openbox
   locales
   clang libclang-rt-14-dev valgrind
-  desktop-file-utils appstream dpkg-dev file lintian reuse
+  desktop-file-utils appstream dpkg-dev file lintian reuse devscripts
 )
 packages=("${build_packages[@]}" "${test_packages[@]}")
 
@@ -47,13 +47,19 @@ ensure_locale() {
 sanitize_flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
 # The time a reproducible build stamps on what it makes: SOURCE_DATE_EPOCH where
-# set, else the commit's date, else (outside a git checkout) the newest entry's in
+# set, else the date of the sources' own last commit, else (no git, or sources
+# that merely sit inside some other repository) the newest entry's in
 # packaging/changelog.
 export_source_date() {
-  local sources=$1
+  local sources=$1 top
   if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "$sources" log -1 --format=%ct 2>/dev/null ||
-      dpkg-parsechangelog -l "$sources/packaging/changelog" -STimestamp)
+    top=$(git -C "$sources" rev-parse --show-toplevel 2>/dev/null) || top=
+    SOURCE_DATE_EPOCH=
+    if [ -n "$top" ] && [ "$(cd "$top" && pwd -P)" = "$(cd "$sources" && pwd -P)" ]; then
+      SOURCE_DATE_EPOCH=$(git -C "$sources" log -1 --format=%ct 2>/dev/null) || SOURCE_DATE_EPOCH=
+    fi
+    [ -n "$SOURCE_DATE_EPOCH" ] ||
+      SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$sources/packaging/changelog" -STimestamp)
   fi
   export SOURCE_DATE_EPOCH
 }

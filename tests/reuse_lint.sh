@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvina developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Checks that every source file states its licence: tests/reuse_lint.sh SOURCE_DIR
+# In a git checkout reuse asks git which files are the sources. Without one (a
+# release tarball, or no git installed) reuse would look at every file, build
+# folders included, so it looks at a copy without what .gitignore leaves out.
+set -euo pipefail
+source_dir=$(cd "$1" && pwd -P)
+top=$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null) || top=
+if [ -n "$top" ] && [ "$(cd "$top" && pwd -P)" = "$source_dir" ]; then
+  exec reuse --root "$source_dir" lint
+fi
+copy=$(mktemp -d)
+trap 'rm -rf "$copy"' EXIT
+# .gitignore's patterns, as tar's unanchored exclusions.
+tar -C "$source_dir" --exclude=./.git --exclude-from=<(sed -e '/^#/d' -e '/^$/d' -e 's|/$||' "$source_dir/.gitignore") \
+  -cf - . | tar -C "$copy" -xf -
+reuse --root "$copy" lint
