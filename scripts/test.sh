@@ -5,8 +5,9 @@
 # the whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer (in
 # build-asan/), and the whole suite as shipped (in build/), with the core tests
 # under valgrind and the Debian package built and checked; with CI=true the
-# package is also installed, started and removed. Set TARVINA_FUZZ_SECONDS to
-# fuzz for other than 60 seconds.
+# package is also installed, started and removed; then the whole project once
+# more with Clang (in build-clang/). Warnings are errors in every build. Set
+# TARVINA_FUZZ_SECONDS to fuzz for other than 60 seconds.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 install_missing "${packages[@]}"
@@ -24,3 +25,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== Every test, as shipped"
 configure_and_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
+
+echo "== Every test, built with Clang"
+CXX=clang++ configure_and_build "$root/build-clang" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
+# The package, the release tree and the licences were checked above.
+ctest --test-dir "$root/build-clang" --output-on-failure -j "$(nproc)" -E '^(package|release_tree|reuse_lint)$|_valgrind$'
