@@ -65,10 +65,10 @@ findings=$(lintian --no-override "$deb" 2>&1 | grep -E '^[EW]: ' || true)
 
 dpkg-deb -x "$deb" "$work/root"
 
-# Built with Debian's hardening flags (immediate binding left out: it would
-# resolve every Qt symbol before the window shows).
-hardening=$(hardening-check --nobindnow "$work/root/usr/games/tarvina" 2>&1) || true
-for need in 'Position Independent Executable: yes' 'Stack protected: yes' 'Read-only relocations: yes'; do
+# Built with Debian's hardening flags.
+hardening=$(hardening-check "$work/root/usr/games/tarvina" 2>&1) || true
+for need in 'Position Independent Executable: yes' 'Stack protected: yes' 'Read-only relocations: yes' \
+  'Immediate binding: yes'; do
   grep -qF "$need" <<<"$hardening" || fail "hardening-check:"$'\n'"$hardening"
 done
 # hardening-check sees fortify only in calls whose sizes the compiler could
