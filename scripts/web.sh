@@ -1,0 +1,42 @@
+#!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Tarvina developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the game for web browsers: build-web/site/ is a static site (index.html,
+# the loader, the program's .js and .wasm, the licences) for any web host.
+#   scripts/web.sh           build the site
+#   scripts/web.sh --serve   build it, then serve it on 127.0.0.1 until Ctrl+C
+#   scripts/web.sh --test    build it with its tests and run them
+# Qt for WebAssembly is built once into ${XDG_CACHE_HOME:-$HOME/.cache}/tarvina.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+source "$root/scripts/qt_source.sh"
+
+mode=${1:-}
+case $mode in
+  "" | --serve | --test) ;;
+  *) echo "usage: scripts/web.sh [--serve | --test]" >&2; exit 2 ;;
+esac
+
+install_missing "${build_packages[@]}" "${web_packages[@]}"
+source "$root/scripts/qt_wasm.sh"
+ensure_qt_wasm
+
+build=$root/build-web
+testing=OFF
+[ "$mode" = --test ] && testing=ON
+"$qt_wasm/qt/bin/qt-cmake" -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DTARVINA_WERROR=ON -DBUILD_TESTING=$testing >/dev/null
+cmake --build "$build"
+wasm=$build/site/tarvina.wasm
+echo "Site in $build/site: the program is $(stat -c %s "$wasm") bytes, $(gzip -9c "$wasm" | wc -c) gzipped"
+
+case $mode in
+  --test)
+    install_web_test_tools
+    ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+    ;;
+  --serve)
+    # Python's server, on this machine only; Ctrl+C ends it.
+    exec python3 -m http.server --bind 127.0.0.1 --directory "$build/site" "${TARVINA_WEB_PORT:-8080}"
+    ;;
+esac
