@@ -6,7 +6,7 @@
 # build-asan/), and the whole suite as shipped (in build/), with the core tests
 # under valgrind and the Debian package built and checked; with CI=true the
 # package is also installed, started and removed. Set TARVINA_FUZZ_SECONDS to
-# fuzz for other than 60 seconds.
+# fuzz for other than 60 seconds. Last, the browser build (scripts/web.sh --test).
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 install_missing "${packages[@]}"
@@ -24,3 +24,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== Every test, as shipped"
 configure_and_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
+
+# The browser build: the core tests in node and a whole game in headless
+# chromium (build-web/; Qt for WebAssembly comes from the cache, built once).
+echo "== The browser build and its tests"
+bash "$root/scripts/web.sh" --test
