@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QWidget>
+#include <QWindow>
 #include <emscripten.h>
 
 #include "window/platform.h"
@@ -24,7 +25,14 @@ void FinishFontSetUp() {
 }
 
 void SkipTaskbar(QWidget*) {}
-QMargins FrameExtents(QWidget*) { return {}; }
+// The title bar and border Qt draws around the window on the page, so that the
+// whole frame is centred; in device pixels, as from a window manager.
+QMargins FrameExtents(QWidget* window) {
+  window->winId();
+  const QWindow* handle = window->windowHandle();
+  if (!handle) return {};
+  return handle->frameMargins() * window->devicePixelRatioF();
+}
 
 namespace {
 

@@ -46,17 +46,24 @@ export async function startBrowser() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tarvina-chromium-"));
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    // Qt draws with WebGL, which without a GPU is chromium's software renderer.
+    "--enable-unsafe-swiftshader",
     `--user-data-dir=${profile}`, "--window-size=800,700"];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath, headless: true, args, pipe: true,
     defaultViewport: { width: 800, height: 700 } });
   const pid = browser.process().pid;
-  // Ended by its id, whatever happens to the test.
-  const end = () => {
-    try { process.kill(pid, "SIGKILL"); } catch {}
-    fs.rmSync(profile, { recursive: true, force: true });
+  // Ended by its id: puppeteer starts it as the leader of a process group of its
+  // own, so the group's id reaches its renderers and helpers too.
+  const kill = () => {
+    try { process.kill(-pid, "SIGKILL"); } catch {}
   };
-  process.on("exit", end);
+  process.on("exit", kill);
+  const end = async () => {
+    await Promise.race([browser.close().catch(() => {}), new Promise((done) => setTimeout(done, 5000))]);
+    kill();
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+  };
   return { browser, end };
 }
 
