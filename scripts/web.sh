@@ -6,6 +6,7 @@
 #   scripts/web.sh           build the site
 #   scripts/web.sh --serve   build it, then serve it on 127.0.0.1 until Ctrl+C
 #   scripts/web.sh --test    build it with its tests and run them
+#   scripts/web.sh --bench   build it and time its start-up in chromium
 # Qt for WebAssembly is built once into ${XDG_CACHE_HOME:-$HOME/.cache}/tarvina.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -13,8 +14,8 @@ source "$root/scripts/qt_source.sh"
 
 mode=${1:-}
 case $mode in
-  "" | --serve | --test) ;;
-  *) echo "usage: scripts/web.sh [--serve | --test]" >&2; exit 2 ;;
+  "" | --serve | --test | --bench) ;;
+  *) echo "usage: scripts/web.sh [--serve | --test | --bench]" >&2; exit 2 ;;
 esac
 
 install_missing "${build_packages[@]}" "${web_packages[@]}"
@@ -34,6 +35,10 @@ case $mode in
   --test)
     install_web_test_tools
     ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+    ;;
+  --bench)
+    install_web_test_tools
+    node "$root/bench/web_startup.mjs" "$build/site" "${TARVINA_BENCH_ROUNDS:-7}"
     ;;
   --serve)
     # Python's server, on this machine only; Ctrl+C ends it.

@@ -20,7 +20,8 @@ qt_add_resources(tarvina_window fonts PREFIX /fonts FILES ${faces})
 # The page, the loader and the program, with the licences of what the program holds.
 function(add_web_site target)
   set(site ${PROJECT_BINARY_DIR}/site)
-  add_custom_command(TARGET ${target} POST_BUILD
+  # Copied on every build, when changed: cheap, and never stale.
+  add_custom_target(${target}_site ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/licences
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
             ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/assets/cup.png
@@ -30,4 +31,5 @@ function(add_web_site target)
             ${PROJECT_SOURCE_DIR}/LICENSES/GPL-3.0-or-later.txt ${PROJECT_SOURCE_DIR}/LICENSES/OFL-1.1.txt
             ${PROJECT_SOURCE_DIR}/web/fonts-notice.txt ${site}/licences
     VERBATIM)
+  add_dependencies(${target}_site ${target})
 endfunction()
