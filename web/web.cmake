@@ -17,8 +17,19 @@ foreach(face Bold Italic)
 endforeach()
 qt_add_resources(tarvina_window fonts PREFIX /fonts FILES ${faces})
 
+set(TARVINA_QT_TRANSLATIONS_DIR /usr/share/qt6/translations CACHE PATH
+    "The folder of Qt's translations (Debian's qt6-translations-l10n)")
+
 # The page, the loader and the program, with the licences of what the program holds.
 function(add_web_site target)
+  # Qt's own texts in Ukrainian, put in the program's file system where Qt looks
+  # for its translations.
+  set(texts ${TARVINA_QT_TRANSLATIONS_DIR}/qtbase_uk.qm)
+  if(EXISTS ${texts})
+    target_link_options(${target} PRIVATE
+      "SHELL:--embed-file ${texts}@${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_uk.qm")
+  endif()
+
   set(site ${PROJECT_BINARY_DIR}/site)
   # Copied on every build, when changed: cheap, and never stale.
   add_custom_target(${target}_site ALL

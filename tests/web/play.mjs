@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Plays the browser build in headless chromium as players do: the page while
-// it loads and without JavaScript, level-1 games won with the keyboard alone,
+// it loads and without JavaScript or WebAssembly, level-1 games won with the keyboard alone,
 // with the mouse alone and by touch, and the end of the program; everything
 // checked on what the page draws. Each game is a halving search that reads the
 // verdicts off the history's rows, so it wins only if they are right.
@@ -141,6 +141,13 @@ try {
   await page.goto(url);
   assert.match(await page.$eval("noscript", (element) => element.textContent), /потрібні JavaScript і WebAssembly/);
   await page.setJavaScriptEnabled(true);
+  // Nor without WebAssembly.
+  const bare = await browser.newPage();
+  await bare.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
+  await bare.goto(url);
+  assert.equal(await bare.$eval("#status", (status) => status.textContent),
+    "Для гри потрібен браузер, що підтримує WebAssembly.");
+  await bare.close();
 
   // The page while the program loads.
   await page.setRequestInterception(true);
