@@ -42,6 +42,7 @@ case $mode in
     ;;
   --serve)
     # Python's server, on this machine only; Ctrl+C ends it.
+    echo "Serving the game on http://127.0.0.1:${TARVINA_WEB_PORT:-8080}/ (Ctrl+C ends it)"
     exec python3 -m http.server --bind 127.0.0.1 --directory "$build/site" "${TARVINA_WEB_PORT:-8080}"
     ;;
 esac

@@ -25,6 +25,7 @@ void FinishFontSetUp() {
 }
 
 void SkipTaskbar(QWidget*) {}
+
 // The title bar and border Qt draws around the window on the page, so that the
 // whole frame is centred; in device pixels, as from a window manager.
 QMargins FrameExtents(QWidget* window) {
