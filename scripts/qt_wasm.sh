@@ -12,7 +12,8 @@ export NODE_PATH=/usr/share/nodejs
 unset EM_CACHE
 export EMSCRIPTEN=/usr/share/emscripten
 
-qt_wasm_key=$(qt_recipe_key "$root/scripts/qt_wasm.sh")
+# The compiler's version counts as part of the recipe.
+qt_wasm_key=$(qt_recipe_key "$root/scripts/qt_wasm.sh" "$EMSCRIPTEN/emscripten-version.txt")
 qt_wasm=$qt_cache/qt-wasm-$qt_wasm_key
 # Qt's CMake for applications looks for an emsdk folder: a .emscripten file
 # naming the compiler's folder under it, with emcc and the CMake toolchain there.
