@@ -21,8 +21,18 @@ esac
 install_missing "${build_packages[@]}" "${web_packages[@]}"
 source "$root/scripts/qt_wasm.sh"
 ensure_qt_wasm
+# Builds of earlier recipes are never used again.
+for old in "$qt_cache"/qt-wasm-*; do
+  [ "$old" = "$qt_wasm" ] || rm -rf "$old"
+done
 
 build=$root/build-web
+# A tree configured with another Qt starts afresh: CMake keeps its first toolchain.
+if [ "$(cat "$build/qt-wasm" 2>/dev/null)" != "$qt_wasm" ]; then
+  rm -rf "$build"
+  mkdir -p "$build"
+  echo "$qt_wasm" >"$build/qt-wasm"
+fi
 testing=OFF
 [ "$mode" = --test ] && testing=ON
 "$qt_wasm/qt/bin/qt-cmake" -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
