@@ -58,7 +58,11 @@ export async function startBrowser() {
   const kill = () => {
     try { process.kill(-pid, "SIGKILL"); } catch {}
   };
-  process.on("exit", kill);
+  // Also when the caller dies of an uncaught error.
+  process.on("exit", () => {
+    kill();
+    try { fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10 }); } catch {}
+  });
   const end = async () => {
     await Promise.race([browser.close().catch(() => {}), new Promise((done) => setTimeout(done, 5000))]);
     kill();
