@@ -6,6 +6,9 @@
 #include "window/form1.h"
 #include "window/platform.h"
 #include "window/qt_texts.h"
+#if defined(__EMSCRIPTEN__)
+#include "window/web.h"
+#endif
 
 int main(int argc, char* argv[]) {
   StartFontSetUp();
@@ -14,6 +17,9 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral(TARVINA_ID));
   UseUkrainianQtTexts();
   FinishFontSetUp();
+#if defined(__EMSCRIPTEN__)
+  TellThePageWhenTheProgramEnds();
+#endif
 
   Form1 form;
   form.show();

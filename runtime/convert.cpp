@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "runtime/decimal.h"
+
 namespace runtime {
 namespace {
 
@@ -109,7 +111,7 @@ double TextToNumber(std::u16string_view text) {
   end = std::to_chars(end, buffer + sizeof buffer, exponent).ptr;
 
   double value = 0.0;
-  const auto [ptr, ec] = std::from_chars(buffer, end, value);
+  const auto [ptr, ec] = FromChars(buffer, end, value);
   if (ec == std::errc::result_out_of_range) {
     value = magnitude > 0 ? largest : 0.0;
   }
@@ -122,14 +124,14 @@ std::string SignedNumberText(double value) {
   const bool plain = magnitude >= 1e-5 && magnitude < 1e15;
   char buffer[64];
   buffer[0] = value < 0 ? '-' : ' ';
-  const auto result = std::to_chars(buffer + 1, buffer + sizeof buffer, magnitude,
-                                    plain ? std::chars_format::fixed : std::chars_format::scientific);
+  const auto result = ToChars(buffer + 1, buffer + sizeof buffer, magnitude,
+                              plain ? std::chars_format::fixed : std::chars_format::scientific);
   return std::string(buffer, result.ptr);
 }
 
 std::string PlainNumberText(double value) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  const auto result = ToChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   return std::string(buffer, result.ptr);
 }
 

@@ -19,6 +19,20 @@ test_packages=(
   desktop-file-utils appstream dpkg-dev file lintian reuse devscripts
 )
 packages=("${build_packages[@]}" "${test_packages[@]}")
+# What the browser build (scripts/web.sh) and its tests take besides: the
+# compiler, and the browser the tests play in. Node comes with emscripten.
+web_packages=(emscripten chromium python3 gzip)
+
+# The browser tests' node modules (puppeteer-core, pinned in tests/web/), once
+# for each lock file; npm comes from Debian where the machine's node has none.
+install_web_test_tools() {
+  command -v npm >/dev/null || install_missing npm
+  local lock=$root/tests/web/package-lock.json stamp=$root/tests/web/node_modules/.installed-lock
+  if ! cmp -s "$lock" "$stamp" 2>/dev/null; then
+    (cd "$root/tests/web" && npm ci --no-audit --no-fund --ignore-scripts)
+    cp "$lock" "$stamp"
+  fi
+}
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -62,6 +76,15 @@ export_source_date() {
       SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$sources/packaging/changelog" -STimestamp)
   fi
   export SOURCE_DATE_EPOCH
+}
+
+# Copies the sources as a release tarball would hold them: without .git and
+# without what .gitignore leaves out (build folders, node modules).
+copy_sources() {
+  local from=$1 to=$2
+  mkdir -p "$to"
+  tar -C "$from" --exclude=./.git --exclude-from=<(sed -e '/^#/d' -e '/^$/d' -e 's|/$||' "$from/.gitignore") \
+    -cf - . | tar -C "$to" -xf -
 }
 
 # The project's own builds treat warnings as errors.

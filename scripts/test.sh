@@ -6,8 +6,9 @@
 # build-asan/), and the whole suite as shipped (in build/), with the core tests
 # under valgrind and the Debian package built and checked; with CI=true the
 # package is also installed, started and removed; then the whole project once
-# more with Clang (in build-clang/). Warnings are errors in every build. Set
-# TARVINA_FUZZ_SECONDS to fuzz for other than 60 seconds.
+# more with Clang (in build-clang/); last, the browser build (scripts/web.sh
+# --test). Warnings are errors in every build. Set TARVINA_FUZZ_SECONDS to fuzz
+# for other than 60 seconds.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 install_missing "${packages[@]}"
@@ -30,3 +31,8 @@ echo "== Every test, built with Clang"
 CXX=clang++ configure_and_build "$root/build-clang" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
 # The package, the release tree and the licences were checked above.
 ctest --test-dir "$root/build-clang" --output-on-failure -j "$(nproc)" -E '^(package|release_tree|reuse_lint)$|_valgrind$'
+
+# The browser build: the core tests in node and a whole game in headless
+# chromium (build-web/; Qt for WebAssembly comes from the cache, built once).
+echo "== The browser build and its tests"
+bash "$root/scripts/web.sh" --test

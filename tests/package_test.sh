@@ -28,7 +28,7 @@ debs=()
 for folder in one "a-second/deeper folder"; do
   copy="$work/$folder/tarvina"
   mkdir -p "$copy"
-  tar -C "$source_dir" --exclude=./.git --exclude='./build*' -cf - . | tar -C "$copy" -xf -
+  copy_sources "$source_dir" "$copy"
   bash "$copy/scripts/package.sh" >"$work/package.log" 2>&1 || { cat "$work/package.log" >&2; fail "packaging failed"; }
   debs+=("$(ls "$copy"/build-package/tarvina_*.deb)")
 done

@@ -6,9 +6,9 @@
 // Lets QCOMPARE print the standard strings and row lists the game deals in, and
 // compare numbers bit for bit.
 #include <QtTest>
-#include <bit>
-#include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,7 +17,7 @@
 struct Exactly {
   double value;
   friend bool operator==(Exactly a, Exactly b) {
-    return std::bit_cast<std::uint64_t>(a.value) == std::bit_cast<std::uint64_t>(b.value);
+    return std::memcmp(&a.value, &b.value, sizeof a.value) == 0;
   }
 };
 
@@ -36,15 +36,12 @@ inline char* toString(const std::vector<std::string>& rows) {
   for (const std::string& row : rows) list << QString::fromStdString(row);
   return QTest::toString(list.join(QStringLiteral("\n  ")).prepend(QStringLiteral("\n  ")));
 }
-// In full: the shortest digits that read back as the same double, and its bits in hexadecimal.
+// In full: enough digits to tell any two doubles apart, and its bits in
+// hexadecimal (through the C library, which every build's standard library has).
 template <>
 inline char* toString(const Exactly& number) {
   char text[128];
-  char* end = std::to_chars(text, text + 60, number.value).ptr;
-  end = std::copy_n(" (", 2, end);
-  end = std::to_chars(end, text + 120, number.value, std::chars_format::hex).ptr;
-  *end++ = ')';
-  *end = '\0';
+  std::snprintf(text, sizeof text, "%.17g (%a)", number.value, number.value);
   return qstrdup(text);
 }
 }  // namespace QTest

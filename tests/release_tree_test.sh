@@ -17,8 +17,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Some other repository, whose one commit is from long before the game's.
 outer=$work/outer
 tree=$outer/unpacked/tarvina-1.0.0
-mkdir -p "$tree"
-tar -C "$source_dir" --exclude=./.git --exclude='./build*' -cf - . | tar -C "$tree" -xf -
+source "$here/../scripts/setup.sh"
+copy_sources "$source_dir" "$tree"
 if command -v git >/dev/null; then
   git init -q "$outer"
   GIT_AUTHOR_DATE=@1000000000 GIT_COMMITTER_DATE=@1000000000 \

@@ -11,9 +11,8 @@ top=$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null) || top=
 if [ -n "$top" ] && [ "$(cd "$top" && pwd -P)" = "$source_dir" ]; then
   exec reuse --root "$source_dir" lint
 fi
+source "$(dirname "$0")/../scripts/setup.sh"
 copy=$(mktemp -d)
 trap 'rm -rf "$copy"' EXIT
-# .gitignore's patterns, as tar's unanchored exclusions.
-tar -C "$source_dir" --exclude=./.git --exclude-from=<(sed -e '/^#/d' -e '/^$/d' -e 's|/$||' "$source_dir/.gitignore") \
-  -cf - . | tar -C "$copy" -xf -
+copy_sources "$source_dir" "$copy"
 reuse --root "$copy" lint

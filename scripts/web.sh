@@ -1,0 +1,58 @@
+#!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Tarvina developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the game for web browsers: build-web/site/ is a static site (index.html,
+# the loader, the program's .js and .wasm, the licences) for any web host.
+#   scripts/web.sh           build the site
+#   scripts/web.sh --serve   build it, then serve it on 127.0.0.1 until Ctrl+C
+#   scripts/web.sh --test    build it with its tests and run them
+#   scripts/web.sh --bench   build it and time its start-up in chromium
+# Qt for WebAssembly is built once into ${XDG_CACHE_HOME:-$HOME/.cache}/tarvina.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+source "$root/scripts/qt_source.sh"
+
+mode=${1:-}
+case $mode in
+  "" | --serve | --test | --bench) ;;
+  *) echo "usage: scripts/web.sh [--serve | --test | --bench]" >&2; exit 2 ;;
+esac
+
+install_missing "${build_packages[@]}" "${web_packages[@]}"
+source "$root/scripts/qt_wasm.sh"
+ensure_qt_wasm
+# Builds of earlier recipes are never used again.
+for old in "$qt_cache"/qt-wasm-*; do
+  [ "$old" = "$qt_wasm" ] || rm -rf "$old"
+done
+
+build=$root/build-web
+# A tree configured with another Qt starts afresh: CMake keeps its first toolchain.
+if [ "$(cat "$build/qt-wasm" 2>/dev/null)" != "$qt_wasm" ]; then
+  rm -rf "$build"
+  mkdir -p "$build"
+  echo "$qt_wasm" >"$build/qt-wasm"
+fi
+testing=OFF
+[ "$mode" = --test ] && testing=ON
+"$qt_wasm/qt/bin/qt-cmake" -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DTARVINA_WERROR=ON -DBUILD_TESTING=$testing >/dev/null
+cmake --build "$build"
+wasm=$build/site/tarvina.wasm
+echo "Site in $build/site: the program is $(stat -c %s "$wasm") bytes, $(gzip -9c "$wasm" | wc -c) gzipped"
+
+case $mode in
+  --test)
+    install_web_test_tools
+    ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+    ;;
+  --bench)
+    install_web_test_tools
+    node "$root/bench/web_startup.mjs" "$build/site" "${TARVINA_BENCH_ROUNDS:-7}"
+    ;;
+  --serve)
+    # Python's server, on this machine only; Ctrl+C ends it.
+    echo "Serving the game on http://127.0.0.1:${TARVINA_WEB_PORT:-8080}/ (Ctrl+C ends it)"
+    exec python3 -m http.server --bind 127.0.0.1 --directory "$build/site" "${TARVINA_WEB_PORT:-8080}"
+    ;;
+esac

@@ -1,0 +1,115 @@
+// SPDX-FileCopyrightText: 2026 The Tarvina developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// What the browser tests and the benchmark share: the site served on
+// 127.0.0.1, Debian's chromium started headless with a profile of its own, and
+// the game's window found on the page by its green.
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".png": "image/png", ".txt": "text/plain; charset=utf-8" };
+
+export async function serve(site) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    let file = path.join(site, path.normalize(name));
+    if (file.endsWith(path.sep)) file = path.join(file, "index.html");
+    if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((done) => server.listen(0, "127.0.0.1", done));
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// The first `name` on the PATH.
+function onPath(name) {
+  for (const folder of (process.env.PATH || "").split(path.delimiter)) {
+    const file = path.join(folder, name);
+    try {
+      fs.accessSync(file, fs.constants.X_OK);
+      return file;
+    } catch {}
+  }
+  throw new Error(`${name} is not on the PATH; set TARVINA_CHROMIUM to the browser`);
+}
+
+export async function startBrowser() {
+  const executablePath = process.env.TARVINA_CHROMIUM || onPath("chromium");
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tarvina-chromium-"));
+  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    // Qt draws with WebGL, which without a GPU is chromium's software renderer.
+    "--enable-unsafe-swiftshader",
+    `--user-data-dir=${profile}`, "--window-size=800,700"];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({ executablePath, headless: true, args, pipe: true,
+    defaultViewport: { width: 800, height: 700 } });
+  const pid = browser.process().pid;
+  // Ended by its id: puppeteer starts it as the leader of a process group of its
+  // own, so the group's id reaches its renderers and helpers too.
+  const kill = () => {
+    try { process.kill(-pid, "SIGKILL"); } catch {}
+  };
+  // Also when the caller dies of an uncaught error.
+  process.on("exit", () => {
+    kill();
+    try { fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10 }); } catch {}
+  });
+  const end = async () => {
+    await Promise.race([browser.close().catch(() => {}), new Promise((done) => setTimeout(done, 5000))]);
+    kill();
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+  };
+  return { browser, end };
+}
+
+// The window's light green, red 128, green 255, blue 128.
+const isGreen = (d, i) => d[i] === 128 && d[i + 1] === 255 && d[i + 2] === 128;
+
+// The page's pixels as {width, height, data} (RGBA), read from a screenshot.
+export async function pixels(page) {
+  const png = await page.screenshot({ type: "png", encoding: "base64" });
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height);
+    return { width: image.width, height: image.height, data: Array.from(pixels.data) };
+  }, png);
+}
+
+// The bounding box of the window's green, or null when it is not drawn.
+export function findWindow(shot) {
+  let left = Infinity, top = Infinity, right = -1, bottom = -1;
+  for (let y = 0; y < shot.height; y += 1) {
+    for (let x = 0; x < shot.width; x += 1) {
+      if (isGreen(shot.data, 4 * (y * shot.width + x))) {
+        left = Math.min(left, x); right = Math.max(right, x);
+        top = Math.min(top, y); bottom = Math.max(bottom, y);
+      }
+    }
+  }
+  return right < 0 ? null : { left, top, width: right - left + 1, height: bottom - top + 1 };
+}
+
+// Waits, polling, until `check` gives something, at most `seconds`.
+export async function waitFor(what, check, seconds = 30) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const result = await check();
+    if (result) return result;
+    if (Date.now() > deadline) throw new Error(`gave up waiting for ${what}`);
+    await new Promise((done) => setTimeout(done, 50));
+  }
+}
