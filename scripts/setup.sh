@@ -18,6 +18,13 @@ test_packages=(
   clang libclang-rt-14-dev valgrind
   desktop-file-utils appstream dpkg-dev file lintian reuse
 )
+# What the Windows build (scripts/windows.sh) takes besides the build packages:
+# the cross compiler, the icon's tools, zip, and wine and an X server for its tests.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix dpkg-dev
+  librsvg2-bin imagemagick zip
+  wine64 xvfb xauth xdotool
+)
 packages=("${build_packages[@]}" "${test_packages[@]}")
 
 as_root() {
