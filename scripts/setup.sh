@@ -19,11 +19,12 @@ test_packages=(
   desktop-file-utils appstream dpkg-dev file lintian reuse
 )
 # What the Windows build (scripts/windows.sh) takes besides the build packages:
-# the cross compiler, the icon's tools, zip, and wine and an X server for its tests.
+# the cross compiler, the icon's tools, zip, and wine (with its own fonts, which
+# draw the close box) and an X server for its tests.
 windows_packages=(
   g++-mingw-w64-x86-64-posix dpkg-dev
   librsvg2-bin imagemagick zip
-  wine64 xvfb xauth xdotool
+  wine64 fonts-wine xvfb xauth xdotool
 )
 packages=("${build_packages[@]}" "${test_packages[@]}")
 

@@ -5,7 +5,8 @@
 # the whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer (in
 # build-asan/), and the whole suite as shipped (in build/), with the core tests
 # under valgrind and the Debian package built and checked; with CI=true the
-# package is also installed, started and removed. Set TARVINA_FUZZ_SECONDS to
+# package is also installed, started and removed. Then the Windows build and its
+# tests under wine (scripts/windows.sh --test). Set TARVINA_FUZZ_SECONDS to
 # fuzz for other than 60 seconds.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
@@ -24,3 +25,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== Every test, as shipped"
 configure_and_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
+
+echo "== The Windows build: the .exe and the zip, and its tests under wine"
+bash "$root/scripts/windows.sh" --test

@@ -16,7 +16,11 @@ case "${1:-}" in
   --test) test=true ;;
   *) echo "usage: $0 [--test]" >&2; exit 2 ;;
 esac
-install_missing "${build_packages[@]}" "${windows_packages[@]}"
+if $test; then
+  install_missing "${packages[@]}" "${windows_packages[@]}"
+else
+  install_missing "${build_packages[@]}" "${windows_packages[@]}"
+fi
 source "$root/scripts/qt_windows.sh"
 
 # The Qt inside the .exe is the version of the host tools that build it.
@@ -30,24 +34,30 @@ fi
 
 build="$root/build-windows"
 export_source_date "$root"
-testing=OFF
-$test && testing=ON
+tests=(-DBUILD_TESTING=OFF)
+if $test; then
+  # The test that looks at the .exe under wine from outside is a Linux program.
+  cmake -S "$root" -B "$build/host" -G Ninja -DTARVINA_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+  cmake --build "$build/host" --target tst_winewindow
+  tests=(-DBUILD_TESTING=ON -DTARVINA_HOST_TESTS="$build/host/tests")
+fi
 # -O2, not -O3: GCC 12 reports a false -Wrestrict inside std::string at -O3.
+# Linked stripped: the player's .exe carries no debugging information.
 configure_and_build "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s \
   -DCMAKE_TOOLCHAIN_FILE="$qt_windows_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$qt_windows_toolchain" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DBUILD_TESTING="$testing"
+  "${tests[@]}"
 
-# What the player gets: the stripped program, a README in Ukrainian and English,
+# What the player gets: the program, a README in Ukrainian and English,
 # the licence texts, and the game's sources (Qt's are Debian's, named in the README).
 version=$(sed -n 's/^project(tarvina VERSION \([^ ]*\) .*/\1/p' "$root/CMakeLists.txt")
 name="tarvina-$version-windows-x86_64"
 stage="$build/zip/$name"
 rm -rf "$build/zip"
 mkdir -p "$stage/LICENSES/Qt"
-x86_64-w64-mingw32-strip -o "$stage/tarvina.exe" "$build/tarvina.exe"
-cp "$stage/tarvina.exe" "$build/tarvina-stripped.exe"
+cp "$build/tarvina.exe" "$stage/"
 qt_debian_version=$(qt_host_version)
 sed -e "s/@VERSION@/$version/g" -e "s/@QT_VERSION@/$qt_version/g" \
   -e "s/@QT_DEBIAN_VERSION@/$qt_debian_version/g" -e "s/@QT_DEBIAN_VERSION_URL@/${qt_debian_version//+/%2B}/g" \
