@@ -64,10 +64,16 @@ sed -e "s/@VERSION@/$version/g" -e "s/@QT_VERSION@/$qt_version/g" \
   "$root/packaging/windows/README.txt" | sed 's/$/\r/' >"$stage/README.txt"
 cp "$root/LICENSES/GPL-3.0-or-later.txt" "$stage/LICENSES/"
 cp -r "$qt_windows_prefix/LICENSES/." "$stage/LICENSES/Qt/"
-# The sources as they are in the checkout, uncommitted changes included.
-snapshot=$(git -C "$root" stash create 2>/dev/null || true)
-git -C "$root" archive --format=tar.gz --prefix="tarvina-$version/" -o "$stage/tarvina-$version-source.tar.gz" \
-  "${snapshot:-HEAD}"
+# The sources as they are in the checkout, uncommitted changes included; outside
+# a git checkout, the source folder without its build folders.
+sources="$stage/tarvina-$version-source.tar.gz"
+if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+  snapshot=$(git -C "$root" stash create)
+  git -C "$root" archive --format=tar.gz --prefix="tarvina-$version/" -o "$sources" "${snapshot:-HEAD}"
+else
+  tar -C "$root" --exclude='./build*' --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
+    --transform="s,^\.,tarvina-$version," -czf "$sources" .
+fi
 # Every file dated by the sources, in a fixed order, with no owners: the same
 # sources make the same zip.
 find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
