@@ -34,6 +34,10 @@ fi
 
 build="$root/build-windows"
 export_source_date "$root"
+# A build folder set up against another Qt (an older recipe's) starts afresh.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qF "$qt_windows_prefix/" "$build/CMakeCache.txt"; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
 tests=(-DBUILD_TESTING=OFF)
 if $test; then
   # The test that looks at the .exe under wine from outside is a Linux program.
