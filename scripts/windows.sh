@@ -67,7 +67,12 @@ sed -e "s/@VERSION@/$version/g" -e "s/@QT_VERSION@/$qt_version/g" \
   -e "s/@QT_DEBIAN_VERSION@/$qt_debian_version/g" -e "s/@QT_DEBIAN_VERSION_URL@/${qt_debian_version//+/%2B}/g" \
   "$root/packaging/windows/README.txt" | sed 's/$/\r/' >"$stage/README.txt"
 cp "$root/LICENSES/GPL-3.0-or-later.txt" "$stage/LICENSES/"
-cp -r "$qt_windows_prefix/LICENSES/." "$stage/LICENSES/Qt/"
+cp "$qt_windows_prefix/LICENSES/"*.txt "$stage/LICENSES/Qt/"
+# The licences of the code Qt bundles that this build of Qt links in.
+for part in blake2 double-conversion easing freetype harfbuzz-ng icc libpng md4 md4c md5 pcre2 rfc6234 sha1 sha3 \
+  tinycbor zlib; do
+  cp -r "$qt_windows_prefix/LICENSES/3rdparty/$part" "$stage/LICENSES/Qt/$part"
+done
 # The sources as they are in the checkout, uncommitted changes included; outside
 # a git checkout, the source folder without its build folders.
 sources="$stage/tarvina-$version-source.tar.gz"
