@@ -6,6 +6,8 @@
 # top-level CMakeLists.txt when building for Windows.
 
 set_target_properties(tarvina PROPERTIES WIN32_EXECUTABLE ON)
+# No link time in the .exe: the same sources make the same file.
+target_link_options(tarvina PRIVATE -Wl,--no-insert-timestamp)
 
 # The icon Explorer and the title bar show, made from assets/ at the sizes
 # Windows asks for.
