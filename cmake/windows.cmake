@@ -9,8 +9,8 @@ set_target_properties(tarvina PROPERTIES WIN32_EXECUTABLE ON)
 # No link time in the .exe: the same sources make the same file.
 target_link_options(tarvina PRIVATE -Wl,--no-insert-timestamp)
 
-# The icon Explorer and the title bar show, made from assets/ at the sizes
-# Windows asks for.
+# The icon Explorer shows for the program, made from assets/ at the sizes it
+# asks for on screens that scale. (A tool window's caption shows no icon.)
 set(icon ${PROJECT_BINARY_DIR}/cup.ico)
 add_custom_command(OUTPUT ${icon}
   COMMAND ${PROJECT_SOURCE_DIR}/assets/windows_icon.sh ${icon}
