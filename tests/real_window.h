@@ -26,6 +26,7 @@ const QRect kText1(416, 56, 161, 41);      // the entry
 const QRect kList1(216, 56, 185, 296);     // the history
 const QRect kLabel2(240, 16, 313, 33);     // the prompt
 const QRect kLabel3(24, 16, 65, 73);       // the clock's minutes
+const QRect kLabel5(112, 16, 81, 73);      // the clock's seconds
 const QRect kPicture(416, 104, 161, 121);  // inside the picture boxes' border
 }  // namespace controls
 

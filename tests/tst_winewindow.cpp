@@ -84,8 +84,16 @@ class WineWindowTest : public QObject {
   }
 
   void aGameStartsAndTheCloseBoxEndsIt() {
+    const QImage seconds = game.Shot().copy(kLabel5);
     game.Click(kCommand1);
     QVERIFY2(game.WaitForColour(kLabel2, kRed, 20), "no prompt appeared");
+    // The clock runs: its seconds move on from "00".
+    bool ticked = false;
+    for (int i = 0; i < 100 && !ticked; ++i) {
+      ticked = game.Shot().copy(kLabel5) != seconds;
+      if (!ticked) QTest::qWait(50);
+    }
+    QVERIFY2(ticked, "the clock did not run");
     game.Click(kCommand2);
     QVERIFY2(game.WaitForColour(kList1, kBlue, 20), "no row appeared in the history");
     // Wine's close box, at the right of the caption bar above the inside.
