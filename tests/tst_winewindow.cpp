@@ -7,6 +7,7 @@
 // With no window manager wine draws the window's frame itself, inside its X
 // window, so the X window is the whole window, frame and all.
 #include <QtTest>
+#include <cstdlib>
 
 #include "real_window.h"
 
@@ -23,6 +24,9 @@ class WineWindowTest : public QObject {
   Q_OBJECT
 
   RealWindow game;
+  // The display scale wine gives the program (TARVINA_SCALE, 1 unless set).
+  const int scale = qEnvironmentVariableIsSet("TARVINA_SCALE") ? qEnvironmentVariableIntValue("TARVINA_SCALE") : 1;
+  QRect At(const QRect& control) const { return {control.topLeft() * scale, control.size() * scale}; }
 
   // The window's whole rectangle on the screen, frame included.
   QRect Outer() const { return game.Geometry(); }
@@ -30,27 +34,27 @@ class WineWindowTest : public QObject {
   // Waits until the entry shows some text (typed) or none (taken by a guess).
   bool WaitForEntry(bool filled) const {
     for (int i = 0; i < 200; ++i) {
-      if ((RedIn(kText1) > 0) == filled) return true;
+      if ((RedIn(At(kText1)) > 0) == filled) return true;
       QTest::qWait(20);
     }
     return false;
   }
   // The picture box as it was at the start: the chips.
   QImage chips;
-  bool ShowsChips() const { return game.Shot().copy(kPicture) == chips; }
+  bool ShowsChips() const { return game.Shot().copy(At(kPicture)) == chips; }
 
   // Guesses 1, 2, 3… until the game is won, typing each guess and pressing Play
   // with the keyboard or the mouse; returns the number of guesses, 0 if not won.
   int PlayLevel1(bool keyboard) {
     for (int guess = 1; guess <= 100; ++guess) {
-      if (!keyboard) game.Click(kText1);
+      if (!keyboard) game.Click(At(kText1));
       RealWindow::Run("xdotool", {"type", QString::number(guess)});
       if (!WaitForEntry(true)) return 0;
       if (keyboard) {
         RealWindow::Key(QStringLiteral("Tab"));
         RealWindow::Key(QStringLiteral("space"));
       } else {
-        game.Click(kCommand2);
+        game.Click(At(kCommand2));
       }
       if (!WaitForEntry(false)) return 0;
       if (!ShowsChips()) return guess;
@@ -64,40 +68,41 @@ class WineWindowTest : public QObject {
     const QString exe = qEnvironmentVariable("TARVINA_EXE");
     QVERIFY2(!wine.isEmpty() && !exe.isEmpty(), "run by under_wine.sh, with TARVINA_EXE set");
     QVERIFY2(game.Start(wine, QProcessEnvironment::systemEnvironment(), {exe}, true), qPrintable(game.failure));
-    chips = game.Shot().copy(kPicture);
+    chips = game.Shot().copy(At(kPicture));
   }
   void cleanup() { game.Stop(); }
 
   void windowLooksAsLaidOut() {
     QCOMPARE(RealWindow::Run("xdotool", {"getwindowname", game.Id()}), QStringLiteral("Гра \"Тарвіна\""));
-    QCOMPARE(game.inside.size(), QSize(593, 460));
-    // Centred on 1024 × 768, frame and all.
-    const QRect outer = Outer();
-    QCOMPARE(outer.center(), QRect(0, 0, 1024, 768).center());
+    QCOMPARE(game.inside.size(), QSize(593, 460) * scale);
+    // Centred on the screen, frame and all, to the pixel (an odd size cannot be
+    // centred more closely).
+    const QPoint off = Outer().center() - QGuiApplication::primaryScreen()->geometry().center();
+    QVERIFY2(std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1, qPrintable(QStringLiteral("%1, %2").arg(off.x()).arg(off.y())));
     QVERIFY(game.Property("_NET_WM_STATE", XCB_ATOM_ATOM).contains(RealWindow::Atom("_NET_WM_STATE_SKIP_TASKBAR")));
 
     const QImage shot = game.Shot();
-    QCOMPARE(shot.pixelColor(kCommand1.left() + 6, kCommand1.center().y()), QColor(255, 255, 128));
-    QCOMPARE(shot.pixelColor(kList1.left() + 6, kList1.top() + 6), QColor(255, 255, 128));
-    QVERIFY(RealWindow::CountColour(shot, kLabel3, qRgb(192, 0, 0)) > 200);  // the minutes "00"
-    QCOMPARE(RealWindow::CountColour(shot, kLabel2, kRed), 0);
+    QCOMPARE(shot.pixelColor(At(kCommand1).left() + 6, At(kCommand1).center().y()), QColor(255, 255, 128));
+    QCOMPARE(shot.pixelColor(At(kList1).left() + 6, At(kList1).top() + 6), QColor(255, 255, 128));
+    QVERIFY(RealWindow::CountColour(shot, At(kLabel3), qRgb(192, 0, 0)) > 200);  // the minutes "00"
+    QCOMPARE(RealWindow::CountColour(shot, At(kLabel2), kRed), 0);
   }
 
   void aGameStartsAndTheCloseBoxEndsIt() {
-    const QImage seconds = game.Shot().copy(kLabel5);
-    game.Click(kCommand1);
-    QVERIFY2(game.WaitForColour(kLabel2, kRed, 20), "no prompt appeared");
+    const QImage seconds = game.Shot().copy(At(kLabel5));
+    game.Click(At(kCommand1));
+    QVERIFY2(game.WaitForColour(At(kLabel2), kRed, 20), "no prompt appeared");
     // The clock runs: its seconds move on from "00".
     bool ticked = false;
     for (int i = 0; i < 100 && !ticked; ++i) {
-      ticked = game.Shot().copy(kLabel5) != seconds;
+      ticked = game.Shot().copy(At(kLabel5)) != seconds;
       if (!ticked) QTest::qWait(50);
     }
     QVERIFY2(ticked, "the clock did not run");
-    game.Click(kCommand2);
-    QVERIFY2(game.WaitForColour(kList1, kBlue, 20), "no row appeared in the history");
+    game.Click(At(kCommand2));
+    QVERIFY2(game.WaitForColour(At(kList1), kBlue, 20), "no row appeared in the history");
     // Wine's close box, at the right of the caption bar above the inside.
-    const QPoint closeBox(game.inside.right() - 8, game.inside.top() / 2);
+    const QPoint closeBox(game.inside.right() - 8 * scale, game.inside.top() / 2);
     RealWindow::Run("xdotool", {"mousemove", "--window", game.Id(), QString::number(closeBox.x()),
                                 QString::number(closeBox.y()), "click", "1"});
     QVERIFY(game.process.waitForFinished(5000));
@@ -105,10 +110,26 @@ class WineWindowTest : public QObject {
     QCOMPARE(game.process.exitCode(), 0);
   }
 
+  // On a screen that scales, the text is drawn at the screen's resolution, not
+  // drawn at scale 1 and blown up: in the clock's minutes, many 2 × 2 blocks of
+  // pixels are not all one colour.
+  void textIsDrawnAtTheScreensResolution() {
+    if (scale == 1) QSKIP("drawn at scale 1");
+    const QImage minutes = game.Shot().copy(At(kLabel3));
+    int mixed = 0;
+    for (int y = 0; y + 1 < minutes.height(); y += 2) {
+      for (int x = 0; x + 1 < minutes.width(); x += 2) {
+        const QRgb first = minutes.pixel(x, y);
+        mixed += minutes.pixel(x + 1, y) != first || minutes.pixel(x, y + 1) != first || minutes.pixel(x + 1, y + 1) != first;
+      }
+    }
+    QVERIFY2(mixed > 50, qPrintable(QString::number(mixed)));
+  }
+
   void giveUpEndsTheProgram() {
-    game.Click(kCommand1);
-    QVERIFY(game.WaitForColour(kLabel2, kRed, 20));
-    game.Click(kCmdend);
+    game.Click(At(kCommand1));
+    QVERIFY(game.WaitForColour(At(kLabel2), kRed, 20));
+    game.Click(At(kCmdend));
     QVERIFY(game.process.waitForFinished(5000));
     QCOMPARE(game.process.exitCode(), 0);
   }
@@ -125,14 +146,14 @@ class WineWindowTest : public QObject {
     if (keyboard) {
       RealWindow::Key(QStringLiteral("space"));  // the focus starts on level 1
     } else {
-      game.Click(kCommand1);
+      game.Click(At(kCommand1));
     }
-    QVERIFY2(game.WaitForColour(kLabel2, kRed, 20), "no prompt appeared");
+    QVERIFY2(game.WaitForColour(At(kLabel2), kRed, 20), "no prompt appeared");
     const int guesses = PlayLevel1(keyboard);
     QVERIFY2(guesses > 0, "the game was not won");
     // Won: the banknotes stay, and the levels can be chosen again.
     QVERIFY(!ShowsChips());
-    game.Click(kCommand1);
+    game.Click(At(kCommand1));
     bool chipsAgain = false;
     for (int i = 0; i < 100 && !chipsAgain; ++i) {
       chipsAgain = ShowsChips();

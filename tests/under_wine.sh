@@ -7,6 +7,7 @@
 # wine; any other command runs as it is, with TARVINA_WINE naming wine's loader,
 # to start Windows programs itself. The exit status is the command's.
 #   under_wine.sh PREFIX COMMAND [ARGUMENT...]
+# A new prefix gets the display resolution TARVINA_WINE_DPI when that is set.
 # With TARVINA_QTEST_LOG set, a Qt Test program's output goes to a file, shown
 # afterwards: through a pipe, wine loses it.
 set -euo pipefail
@@ -28,6 +29,10 @@ ended() {
 trap ended EXIT
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$TARVINA_WINE" wineboot -i >/dev/null 2>&1
+  # A prefix of its own for a display scale: TARVINA_WINE_DPI (192 is 200 %).
+  if [ -n "${TARVINA_WINE_DPI:-}" ]; then
+    "$TARVINA_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$TARVINA_WINE_DPI" /f >/dev/null 2>&1
+  fi
   "$wineserver" -w
 fi
 

@@ -28,3 +28,14 @@ if(TARVINA_HOST_TESTS)
   set_tests_properties(tst_winewindow PROPERTIES
     ENVIRONMENT "TARVINA_EXE=$<TARGET_FILE:tarvina>" RUN_SERIAL ON TIMEOUT 600)
 endif()
+
+# The same at a display scale of 200 %, on a wine prefix set to 192 dpi and a
+# larger screen.
+if(TARVINA_HOST_TESTS)
+  add_test(NAME tst_winewindow_scale2
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/under_xvfb.sh ${CMAKE_CURRENT_SOURCE_DIR}/under_wine.sh
+            ${PROJECT_BINARY_DIR}/wine-192dpi ${TARVINA_HOST_TESTS}/tst_winewindow)
+  set_tests_properties(tst_winewindow_scale2 PROPERTIES
+    ENVIRONMENT "TARVINA_EXE=$<TARGET_FILE:tarvina>;TARVINA_SCALE=2;TARVINA_WINE_DPI=192;XVFB_SCREEN=1600x1200x24"
+    RUN_SERIAL ON TIMEOUT 600)
+endif()
