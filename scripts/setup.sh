@@ -18,6 +18,14 @@ test_packages=(
   clang libclang-rt-14-dev valgrind
   desktop-file-utils appstream dpkg-dev file lintian reuse devscripts
 )
+# What the Windows build (scripts/windows.sh) takes besides the build packages:
+# the cross compiler, the icon's tools, zip, and wine (with its own fonts, which
+# draw the close box) and an X server for its tests.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix dpkg-dev
+  librsvg2-bin imagemagick zip
+  wine64 fonts-wine xvfb xauth xdotool
+)
 packages=("${build_packages[@]}" "${test_packages[@]}")
 # What the browser build (scripts/web.sh) and its tests take besides: the
 # compiler, and the browser the tests play in. Node comes with emscripten.

@@ -6,7 +6,8 @@
 # build-asan/), and the whole suite as shipped (in build/), with the core tests
 # under valgrind and the Debian package built and checked; with CI=true the
 # package is also installed, started and removed; then the whole project once
-# more with Clang (in build-clang/); last, the browser build (scripts/web.sh
+# more with Clang (in build-clang/); then the Windows build and its tests under
+# wine (scripts/windows.sh --test); last, the browser build (scripts/web.sh
 # --test). Warnings are errors in every build. Set TARVINA_FUZZ_SECONDS to fuzz
 # for other than 60 seconds.
 set -euo pipefail
@@ -31,6 +32,9 @@ echo "== Every test, built with Clang"
 CXX=clang++ configure_and_build "$root/build-clang" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
 # The package, the release tree and the licences were checked above.
 ctest --test-dir "$root/build-clang" --output-on-failure -j "$(nproc)" -E '^(package|release_tree|reuse_lint)$|_valgrind$'
+
+echo "== The Windows build: the .exe and the zip, and its tests under wine"
+bash "$root/scripts/windows.sh" --test
 
 # The browser build: the core tests in node and a whole game in headless
 # chromium (build-web/; Qt for WebAssembly comes from the cache, built once).

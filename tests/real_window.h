@@ -13,8 +13,22 @@
 #include <QProcess>
 #include <QScreen>
 #include <QtTest>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+// Rectangles of a few controls, in pixels of the window's inside at scale 1.
+namespace controls {
+const QRect kCommand1(16, 104, 185, 41);   // level 1
+const QRect kCommand2(416, 232, 161, 89);  // Play
+const QRect kCmdend(416, 328, 161, 41);    // give up
+const QRect kText1(416, 56, 161, 41);      // the entry
+const QRect kList1(216, 56, 185, 296);     // the history
+const QRect kLabel2(240, 16, 313, 33);     // the prompt
+const QRect kLabel3(24, 16, 65, 73);       // the clock's minutes
+const QRect kLabel5(112, 16, 81, 73);      // the clock's seconds
+const QRect kPicture(416, 104, 161, 121);  // inside the picture boxes' border
+}  // namespace controls
 
 class RealWindow {
  public:
@@ -28,10 +42,13 @@ class RealWindow {
   }
 
   // Starts `program` and waits until its window shows, painted in the window's
-  // green; false, with the reason in `failure`, when it does not.
-  bool Start(const QString& program, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+  // green; false, with the reason in `failure`, when it does not. A program that
+  // draws its own frame inside its X window (wine with no window manager) is
+  // `framed`: its inside is then where the green is.
+  bool Start(const QString& program, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+             const QStringList& arguments = {}, bool framed = false) {
     process.setProcessEnvironment(environment);
-    process.start(program, {});
+    process.start(program, arguments);
     if (!process.waitForStarted()) return Fail("the program did not start");
     for (int i = 0; i < 200 && !window; ++i) {
       window = Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(process.processId())})
@@ -41,6 +58,7 @@ class RealWindow {
       if (!window) QTest::qWait(50);
     }
     if (!window) return Fail("the program's window did not appear");
+    if (framed && !FindInside()) return Fail("the window was not painted green");
     if (!WaitForColour(QRect(0, 0, 8, 8), qRgb(128, 255, 128), 64)) return Fail("the window was not painted green");
     return true;
   }
@@ -50,9 +68,14 @@ class RealWindow {
       process.waitForFinished();
     }
     window = 0;
+    inside = QRect();
   }
 
-  QImage Shot() const { return QGuiApplication::primaryScreen()->grabWindow(window).toImage(); }
+  // What the window's inside shows.
+  QImage Shot() const {
+    const QImage whole = QGuiApplication::primaryScreen()->grabWindow(window).toImage();
+    return inside.isNull() ? whole : whole.copy(inside);
+  }
 
   static int CountColour(const QImage& image, const QRect& rect, QRgb colour) {
     int count = 0;
@@ -74,7 +97,7 @@ class RealWindow {
 
   // A click at the centre of `control`, in the window's pixels.
   void Click(const QRect& control, int button = 1) const {
-    const QPoint centre = control.center();
+    const QPoint centre = control.center() + inside.topLeft();
     Run("xdotool", {"mousemove", "--window", Id(), QString::number(centre.x()), QString::number(centre.y()), "click",
                     QString::number(button)});
   }
@@ -129,9 +152,34 @@ class RealWindow {
 
   QProcess process;
   xcb_window_t window = 0;
+  // The inside within the X window, when the program draws a frame of its own.
+  QRect inside;
   QString failure;
 
  private:
+  // The bounding box of the window's green, once the program has painted it.
+  bool FindInside() {
+    QRect previous;
+    for (int i = 0; i < 100; ++i) {
+      const QImage whole = QGuiApplication::primaryScreen()->grabWindow(window).toImage();
+      int left = whole.width(), top = whole.height(), right = -1, bottom = -1;
+      for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x) {
+          if ((whole.pixel(x, y) & 0xFFFFFF) != 0x80FF80) continue;
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+      }
+      // The same twice running: painted, not being painted.
+      const QRect found = right >= 0 ? QRect(QPoint(left, top), QPoint(right, bottom)) : QRect();
+      if (!found.isNull() && found == previous) {
+        inside = found;
+        return true;
+      }
+      previous = found;
+      QTest::qWait(50);
+    }
+    return false;
+  }
   bool Fail(const char* why) {
     failure = QString::fromUtf8(why);
     return false;

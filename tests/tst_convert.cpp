@@ -195,7 +195,7 @@ class ConvertTest : public QObject {
   // Qt sets the C locale from the environment at start-up; a decimal comma must change nothing.
   void decimalCommaLocaleChangesNothing() {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    QVERIFY2(std::setlocale(LC_ALL, "uk_UA.UTF-8"), "the uk_UA.UTF-8 locale is not installed");
+    QVERIFY2(std::setlocale(LC_ALL, DECIMAL_COMMA_LOCALE), "the " DECIMAL_COMMA_LOCALE " locale is not installed");
     const std::string comma = std::localeconv()->decimal_point;
     const double read = TextToNumber(u"42.5");
     const double readComma = TextToNumber(u"42,5");

@@ -6,17 +6,7 @@
 
 #include "real_window.h"
 
-namespace {
-
-// Rectangles of a few controls, in pixels.
-const QRect kCommand1(16, 104, 185, 41);
-const QRect kCommand2(416, 232, 161, 89);
-const QRect kCmdend(416, 328, 161, 41);
-const QRect kList1(216, 56, 185, 296);
-const QRect kLabel2(240, 16, 313, 33);
-const QRect kLabel3(24, 16, 65, 73);
-
-}  // namespace
+using namespace controls;
 
 class RealWindowTest : public QObject {
   Q_OBJECT

@@ -9,8 +9,10 @@
 
 void UseUkrainianQtTexts() {
   static QTranslator translation;
+  // A build for a platform without a system copy carries its own.
   if (translation.isEmpty() &&
-      translation.load(QStringLiteral("qtbase_uk"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+      (translation.load(QStringLiteral("qtbase_uk"), QStringLiteral(":/translations")) ||
+       translation.load(QStringLiteral("qtbase_uk"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))) {
     QCoreApplication::installTranslator(&translation);
   }
 }

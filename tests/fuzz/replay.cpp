@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
     for (const auto& file : files) {
       std::ifstream stream(file, std::ios::binary);
       const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), {}};
-      std::printf("%s\n", file.filename().c_str());
+      std::printf("%s\n", file.filename().string().c_str());
       std::fflush(stdout);  // named before a broken check aborts
       LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
       ++inputs;

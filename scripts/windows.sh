@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvina developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the game for 64-bit Windows: build-windows/tarvina.exe, one file with
+# Qt inside, and build-windows/tarvina-<version>-windows-x86_64.zip for players.
+# Installs what is missing (Debian packages only) and builds a static Qt from
+# Debian's qt6-base source once, into ${XDG_CACHE_HOME:-$HOME/.cache}/tarvina/.
+#   scripts/windows.sh          the .exe and the zip
+#   scripts/windows.sh --test   the same, then every Windows test under wine
+set -euo pipefail
+source "$(dirname "$0")/setup.sh"
+source "$root/scripts/qt_source.sh"
+test=false
+case "${1:-}" in
+  "") ;;
+  --test) test=true ;;
+  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+esac
+if $test; then
+  install_missing "${packages[@]}" "${windows_packages[@]}"
+else
+  install_missing "${build_packages[@]}" "${windows_packages[@]}"
+fi
+source "$root/scripts/qt_windows.sh"
+
+# The Qt inside the .exe is the version of the host tools that build it.
+build_qt_windows "${TARVINA_QT_JOBS:-$(nproc)}"
+qt_version=$(cat "$qt_windows_prefix/built")
+if [ "$qt_version" != "$(qt_host_upstream_version)" ]; then
+  echo "The cached Qt for Windows is $qt_version but the host tools are $(qt_host_upstream_version);" \
+    "remove $qt_windows_prefix and run again" >&2
+  exit 1
+fi
+
+build="$root/build-windows"
+export_source_date "$root"
+# A build folder set up against another Qt (an older recipe's) starts afresh.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qF "$qt_windows_prefix/" "$build/CMakeCache.txt"; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+tests=(-DBUILD_TESTING=OFF)
+if $test; then
+  # The test that looks at the .exe under wine from outside is a Linux program.
+  cmake -S "$root" -B "$build/host" -G Ninja -DTARVINA_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+  cmake --build "$build/host" --target tst_winewindow
+  tests=(-DBUILD_TESTING=ON -DTARVINA_HOST_TESTS="$build/host/tests")
+fi
+# -O2, not -O3: GCC 12 reports a false -Wrestrict inside std::string at -O3.
+# Linked stripped: the player's .exe carries no debugging information.
+configure_and_build "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s \
+  -DCMAKE_TOOLCHAIN_FILE="$qt_windows_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$qt_windows_toolchain" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  "${tests[@]}"
+
+# What the player gets: the program, a README in Ukrainian and English,
+# the licence texts, and the game's sources (Qt's are Debian's, named in the README).
+version=$(sed -n 's/^project(tarvina VERSION \([^ ]*\) .*/\1/p' "$root/CMakeLists.txt")
+name="tarvina-$version-windows-x86_64"
+stage="$build/zip/$name"
+rm -rf "$build/zip"
+mkdir -p "$stage/LICENSES/Qt"
+cp "$build/tarvina.exe" "$stage/"
+qt_debian_version=$(qt_host_version)
+sed -e "s/@VERSION@/$version/g" -e "s/@QT_VERSION@/$qt_version/g" \
+  -e "s/@QT_DEBIAN_VERSION@/$qt_debian_version/g" -e "s/@QT_DEBIAN_VERSION_URL@/${qt_debian_version//+/%2B}/g" \
+  "$root/packaging/windows/README.txt" | sed 's/$/\r/' >"$stage/README.txt"
+cp "$root/LICENSES/GPL-3.0-or-later.txt" "$stage/LICENSES/"
+cp "$qt_windows_prefix/LICENSES/"*.txt "$stage/LICENSES/Qt/"
+# The licences of the code Qt bundles that this build of Qt links in.
+for part in blake2 double-conversion easing freetype harfbuzz-ng icc libpng md4 md4c md5 pcre2 rfc6234 sha1 sha3 \
+  tinycbor zlib; do
+  cp -r "$qt_windows_prefix/LICENSES/3rdparty/$part" "$stage/LICENSES/Qt/$part"
+done
+# The sources as they are in the checkout, uncommitted changes included; outside
+# a git checkout, the source folder without its build folders.
+sources="$stage/tarvina-$version-source.tar.gz"
+if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+  snapshot=$(git -C "$root" stash create)
+  git -C "$root" archive --format=tar.gz --prefix="tarvina-$version/" -o "$sources" "${snapshot:-HEAD}"
+else
+  tar -C "$root" --exclude='./build*' --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
+    --transform="s,^\.,tarvina-$version," -czf "$sources" .
+fi
+# Every file dated by the sources, in a fixed order, with no owners: the same
+# sources make the same zip.
+find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+rm -f "$build/$name.zip"
+(cd "$build/zip" && find "$name" -print | LC_ALL=C sort | TZ=UTC zip -X -q -@ "$build/$name.zip")
+echo "Made $build/tarvina.exe and $build/$name.zip"
+
+if $test; then
+  echo "== The Windows tests, under wine, one at a time"
+  ctest --test-dir "$build" --output-on-failure
+fi

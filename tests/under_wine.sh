@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tarvina developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs a command with wine set up on the given wine prefix, making the prefix
+# first if it is not there, and ends that prefix's wine server afterwards, and
+# wine's own background programs with it. A Windows program (.exe) runs under
+# wine; any other command runs as it is, with TARVINA_WINE naming wine's loader,
+# to start Windows programs itself. The exit status is the command's.
+#   under_wine.sh PREFIX COMMAND [ARGUMENT...]
+# A new prefix gets the display resolution TARVINA_WINE_DPI when that is set.
+# With TARVINA_QTEST_LOG set, a Qt Test program's output goes to a file, shown
+# afterwards: through a pipe, wine loses it.
+set -euo pipefail
+export WINEPREFIX
+WINEPREFIX=$(mkdir -p "$1" && cd "$1" && pwd)
+shift
+export WINEDEBUG=${WINEDEBUG:--all}
+# Wine's stand-ins for .NET and Internet Explorer are not needed and not asked for.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export TARVINA_WINE=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver64
+
+work=$(mktemp -d)
+ended() {
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w 2>/dev/null || true
+  rm -rf "$work"
+}
+trap ended EXIT
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  "$TARVINA_WINE" wineboot -i >/dev/null 2>&1
+  # A prefix of its own for a display scale: TARVINA_WINE_DPI (192 is 200 %).
+  if [ -n "${TARVINA_WINE_DPI:-}" ]; then
+    "$TARVINA_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$TARVINA_WINE_DPI" /f >/dev/null 2>&1
+  fi
+  "$wineserver" -w
+fi
+
+status=0
+if [[ "$1" != *.exe ]]; then
+  "$@" || status=$?
+  exit "$status"
+fi
+
+# Qt for Windows has no X11 platform: a caller's xcb (under_xvfb.sh) means Qt's own.
+[ "${QT_QPA_PLATFORM-}" != xcb ] || unset QT_QPA_PLATFORM
+# Wine keeps the host's QT_ variables from Windows programs and hands them the
+# WINEQT_ ones under the QT_ name instead.
+while IFS= read -r name; do
+  export "WINE$name=${!name}"
+done < <(compgen -e | grep '^QT_' || true)
+log=()
+[ -z "${TARVINA_QTEST_LOG:-}" ] || log=(-o "Z:$work/log.txt,txt")
+"$TARVINA_WINE" "$@" "${log[@]}" || status=$?
+[ -z "${TARVINA_QTEST_LOG:-}" ] || cat "$work/log.txt" 2>/dev/null || true
+exit "$status"

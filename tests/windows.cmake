@@ -1,0 +1,41 @@
+# SPDX-FileCopyrightText: 2026 The Tarvina developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows build's own test set-up, included by tests/CMakeLists.txt.
+
+# A static Qt links only the platforms asked for: the offscreen one for the
+# widget tests (the program itself gets Qt's default, windows).
+foreach(name tst_window tst_hostile)
+  qt_import_plugins(${name} INCLUDE Qt6::QOffscreenIntegrationPlugin)
+endforeach()
+
+# Every test shares the build's wine prefix, whose server each ends: one at a
+# time. The widget tests draw with FreeType, from the Liberation fonts.
+set(windows_tests tst_convert tst_game fuzz_corpus tst_window tst_hostile tst_window_scale2)
+set_tests_properties(${windows_tests} PROPERTIES RUN_SERIAL ON)
+set_property(TEST tst_convert tst_game tst_window tst_hostile tst_window_scale2
+  APPEND PROPERTY ENVIRONMENT_MODIFICATION TARVINA_QTEST_LOG=set:1)
+set_property(TEST tst_window tst_hostile tst_window_scale2
+  APPEND PROPERTY ENVIRONMENT_MODIFICATION QT_QPA_FONTDIR=set:Z:/usr/share/fonts/truetype/liberation2)
+
+# The real program in a real window under wine, on an X server of the test's
+# own, looked at from the host by tst_winewindow (built for Linux by
+# scripts/windows.sh, which names its folder in TARVINA_HOST_TESTS).
+set(TARVINA_HOST_TESTS "" CACHE PATH "Folder of the Linux-built tst_winewindow")
+if(TARVINA_HOST_TESTS)
+  add_test(NAME tst_winewindow
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/under_xvfb.sh ${CMAKE_CURRENT_SOURCE_DIR}/under_wine.sh
+            ${PROJECT_BINARY_DIR}/wine ${TARVINA_HOST_TESTS}/tst_winewindow)
+  set_tests_properties(tst_winewindow PROPERTIES
+    ENVIRONMENT "TARVINA_EXE=$<TARGET_FILE:tarvina>" RUN_SERIAL ON TIMEOUT 600)
+endif()
+
+# The same at a display scale of 200 %, on a wine prefix set to 192 dpi and a
+# larger screen.
+if(TARVINA_HOST_TESTS)
+  add_test(NAME tst_winewindow_scale2
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/under_xvfb.sh ${CMAKE_CURRENT_SOURCE_DIR}/under_wine.sh
+            ${PROJECT_BINARY_DIR}/wine-192dpi ${TARVINA_HOST_TESTS}/tst_winewindow)
+  set_tests_properties(tst_winewindow_scale2 PROPERTIES
+    ENVIRONMENT "TARVINA_EXE=$<TARGET_FILE:tarvina>;TARVINA_SCALE=2;TARVINA_WINE_DPI=192;XVFB_SCREEN=1600x1200x24"
+    RUN_SERIAL ON TIMEOUT 600)
+endif()
