@@ -6,20 +6,14 @@
 #include "window/form1.h"
 #include "window/platform.h"
 #include "window/qt_texts.h"
-#if defined(__EMSCRIPTEN__)
-#include "window/web.h"
-#endif
 
 int main(int argc, char* argv[]) {
-  StartFontSetUp();
+  StartPlatformSetUp();
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication app(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral(TARVINA_ID));
   UseUkrainianQtTexts();
-  FinishFontSetUp();
-#if defined(__EMSCRIPTEN__)
-  TellThePageWhenTheProgramEnds();
-#endif
+  FinishPlatformSetUp();
 
   Form1 form;
   form.show();

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "printing.h"
 #include "runtime/convert.h"
@@ -193,7 +194,10 @@ class ConvertTest : public QObject {
   }
 
   // Qt sets the C locale from the environment at start-up; a decimal comma must change nothing.
+  // The build names the locale as the platform's C library knows it, or none
+  // where that library has no locales (the browser's).
   void decimalCommaLocaleChangesNothing() {
+    if (std::string_view(DECIMAL_COMMA_LOCALE).empty()) QSKIP("this platform's C library has no locales");
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     QVERIFY2(std::setlocale(LC_ALL, DECIMAL_COMMA_LOCALE), "the " DECIMAL_COMMA_LOCALE " locale is not installed");
     const std::string comma = std::localeconv()->decimal_point;

@@ -14,8 +14,8 @@ std::thread fontConfiguration;
 // Reading the system's font configuration takes longer than connecting to the
 // display, and the two do not depend on each other. The window's first text
 // would wait for it anyway.
-void StartFontSetUp() { fontConfiguration = std::thread([] { FcInit(); }); }
+void StartPlatformSetUp() { fontConfiguration = std::thread([] { FcInit(); }); }
 
-void FinishFontSetUp() {
+void FinishPlatformSetUp() {
   if (fontConfiguration.joinable()) fontConfiguration.join();
 }

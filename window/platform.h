@@ -11,10 +11,11 @@ class QWidget;
 // Each platform has its own file (CMake picks it); where a platform needs none
 // of these, they do nothing.
 
-// Begins what the platform's fonts need before the first text is laid out, side
-// by side with the connection to the display; FinishFontSetUp waits for it.
-void StartFontSetUp();
-void FinishFontSetUp();
+// Begins what the platform needs before the window is made (its fonts, above
+// all), side by side with the connection to the display; FinishPlatformSetUp,
+// once the application exists, completes it.
+void StartPlatformSetUp();
+void FinishPlatformSetUp();
 
 // Asks the desktop to leave the window out of its taskbar and pager. Qt marks a
 // tool window as a utility window, which most taskbars skip, but says nothing

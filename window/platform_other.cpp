@@ -5,7 +5,7 @@
 
 #include "window/platform.h"
 
-void StartFontSetUp() {}
-void FinishFontSetUp() {}
+void StartPlatformSetUp() {}
+void FinishPlatformSetUp() {}
 void SkipTaskbar(QWidget*) {}
 QMargins FrameExtents(QWidget*) { return {}; }

@@ -4,8 +4,6 @@
 // The browser: no system fonts, no window manager, no taskbar, and a page that
 // outlives the program.
 
-#include "window/web.h"
-
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
@@ -15,28 +13,11 @@
 
 #include "window/platform.h"
 
-void StartFontSetUp() {}
-
-// The layout's serif, embedded: a browser lends a page none of its fonts.
-void FinishFontSetUp() {
-  for (const char* face : {":/fonts/LiberationSerif-Bold.ttf", ":/fonts/LiberationSerif-Italic.ttf"}) {
-    QFontDatabase::addApplicationFont(QString::fromLatin1(face));
-  }
-}
-
-void SkipTaskbar(QWidget*) {}
-
-// The title bar and border Qt draws around the window on the page, so that the
-// whole frame is centred; in device pixels, as from a window manager.
-QMargins FrameExtents(QWidget* window) {
-  window->winId();
-  const QWindow* handle = window->windowHandle();
-  if (!handle) return {};
-  return handle->frameMargins() * window->devicePixelRatioF();
-}
-
 namespace {
 
+// In a browser the program cannot close its page: when it ends, its window goes
+// away and the page is told (an event "tarvina-ended" on the page's window), so
+// that it can say the game is over.
 class EndWatcher : public QObject {
  public:
   using QObject::QObject;
@@ -53,4 +34,24 @@ class EndWatcher : public QObject {
 
 }  // namespace
 
-void TellThePageWhenTheProgramEnds() { qApp->installEventFilter(new EndWatcher(qApp)); }
+void StartPlatformSetUp() {}
+
+void FinishPlatformSetUp() {
+  // The layout's serif, embedded: a browser lends a page none of its fonts.
+  for (const char* face : {":/fonts/LiberationSerif-Bold.ttf", ":/fonts/LiberationSerif-Italic.ttf"}) {
+    QFontDatabase::addApplicationFont(QString::fromLatin1(face));
+  }
+  qApp->installEventFilter(new EndWatcher(qApp));
+}
+
+void SkipTaskbar(QWidget*) {}
+
+// The title bar and border Qt draws around the window on the page, so that the
+// whole frame is centred; in device pixels, as from a window manager.
+QMargins FrameExtents(QWidget* window) {
+  window->winId();
+  const QWindow* handle = window->windowHandle();
+  if (!handle) return {};
+  return handle->frameMargins() * window->devicePixelRatioF();
+}
+

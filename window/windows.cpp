@@ -10,8 +10,8 @@
 
 #include "window/platform.h"
 
-void StartFontSetUp() {}
-void FinishFontSetUp() {}
+void StartPlatformSetUp() {}
+void FinishPlatformSetUp() {}
 void SkipTaskbar(QWidget*) {}
 
 // The frame Windows gave the window when Qt created it, still hidden: the
