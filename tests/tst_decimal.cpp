@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Our own decimal conversions against the C library's (correctly rounded on
-// both glibc and the browser's), and, where the standard library has its
+// glibc and in the browser), and, where the standard library has its
 // floating-point from_chars and to_chars, against those, character for
 // character and bit for bit.
 #include <QtTest>
@@ -83,18 +83,30 @@ int SignificantDigits(const std::string& text) {
   return count;
 }
 
+// A text read back: by the standard library where it can, since not every C
+// library's strtod rounds correctly (Windows' does not always).
+double ReadBack(const std::string& text) {
+#if defined(__cpp_lib_to_chars)
+  double value = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+#else
+  return std::strtod(text.c_str(), nullptr);
+#endif
+}
+
 void CompareWrites(double value) {
   const std::string scientific = Written(value, std::chars_format::scientific);
   const std::string fixed = Written(value, std::chars_format::fixed);
   // Both read back as the very same double.
-  QCOMPARE(Exactly{std::strtod(scientific.c_str(), nullptr)}, Exactly{value});
-  QCOMPARE(Exactly{std::strtod(fixed.c_str(), nullptr)}, Exactly{value});
+  QCOMPARE(Exactly{ReadBack(scientific)}, Exactly{value});
+  QCOMPARE(Exactly{ReadBack(fixed)}, Exactly{value});
   // And no text of one digit fewer does.
   const int digits = SignificantDigits(scientific);
   if (digits > 1 && value != 0.0) {
     char shorter[64];
     std::snprintf(shorter, sizeof shorter, "%.*e", digits - 2, value);
-    QVERIFY2(std::strtod(shorter, nullptr) != value, scientific.c_str());
+    QVERIFY2(ReadBack(shorter) != value, scientific.c_str());
   }
 #if defined(__cpp_lib_to_chars)
   char text[400];
