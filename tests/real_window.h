@@ -8,6 +8,8 @@
 // pixels and properties for what is shown.
 #include <xcb/xcb.h>
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -28,20 +30,30 @@ class RealWindow {
   }
 
   // Starts `program` and waits until its window shows, painted in the window's
-  // green; false, with the reason in `failure`, when it does not.
+  // green; false, with the reason and what the program printed in `failure`,
+  // when it does not. A first start on a fresh machine, built with the
+  // sanitizers and sharing the processors with other tests, has been seen to
+  // take over ten seconds, so the window gets a minute.
   bool Start(const QString& program, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, {});
     if (!process.waitForStarted()) return Fail("the program did not start");
-    for (int i = 0; i < 200 && !window; ++i) {
+    QElapsedTimer waited;
+    waited.start();
+    const QDeadlineTimer deadline(kAppearWithinMs);
+    for (;;) {
       window = Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(process.processId())})
                    .section('\n', 0, 0)
                    .toUInt();
-      if (process.state() == QProcess::NotRunning) return Fail("the program ended without a window");
-      if (!window) QTest::qWait(50);
+      if (window) break;
+      if (process.state() == QProcess::NotRunning) return Fail("the program ended without a window", waited);
+      if (deadline.hasExpired()) return Fail("the program's window did not appear", waited);
+      QTest::qWait(50);
     }
-    if (!window) return Fail("the program's window did not appear");
-    if (!WaitForColour(QRect(0, 0, 8, 8), qRgb(128, 255, 128), 64)) return Fail("the window was not painted green");
+    if (!WaitForColour(QRect(0, 0, 8, 8), qRgb(128, 255, 128), 64, deadline)) {
+      return Fail("the window was not painted green", waited);
+    }
     return true;
   }
   void Stop() {
@@ -64,12 +76,13 @@ class RealWindow {
     return count;
   }
   // Waits until the window shows `colour` at least `atLeast` times inside `rect`.
-  bool WaitForColour(const QRect& rect, QRgb colour, int atLeast = 1) const {
-    for (int i = 0; i < 100; ++i) {
+  bool WaitForColour(const QRect& rect, QRgb colour, int atLeast = 1,
+                     QDeadlineTimer deadline = QDeadlineTimer(kChangeWithinMs)) const {
+    for (;;) {
       if (CountColour(Shot(), rect, colour) >= atLeast) return true;
+      if (deadline.hasExpired()) return false;
       QTest::qWait(50);
     }
-    return false;
   }
 
   // A click at the centre of `control`, in the window's pixels.
@@ -131,9 +144,17 @@ class RealWindow {
   xcb_window_t window = 0;
   QString failure;
 
+  static constexpr int kAppearWithinMs = 60000;
+  // For what a click or a key changes in a window already shown.
+  static constexpr int kChangeWithinMs = 10000;
+
  private:
-  bool Fail(const char* why) {
+  bool Fail(const char* why, const QElapsedTimer& waited = {}) {
     failure = QString::fromUtf8(why);
+    if (waited.isValid()) failure += QStringLiteral(" (after %1 s)").arg(waited.elapsed() / 1000.0, 0, 'f', 1);
+    const QByteArray output = process.readAll();
+    failure += output.isEmpty() ? QStringLiteral("; the program printed nothing")
+                                : "; the program printed:\n" + QString::fromLocal8Bit(output);
     return false;
   }
 };
