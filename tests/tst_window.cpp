@@ -672,12 +672,17 @@ class WindowTest : public QObject, private WindowDriver {
     QTest::newRow("P7 three channels") << QByteArray(p7).replace("DEPTH 4", "DEPTH 3") + rgba << refused << QColor();
     QTest::newRow("P7 16-bit") << QByteArray(p7).replace("MAXVAL 255", "MAXVAL 65535") + rgba + rgba << refused
                                << QColor();
+    QTest::newRow("P7 whose pixels spell ENDHDR") << QByteArray(p7).replace("HEIGHT 1", "HEIGHT 2") + "\nENDHDR\n"
+                                                  << QSize(1, 2) << QColor(10, 69, 78, 68);
   }
   void netpbmBytesAreReadOrRefused() {
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, size);
     QFETCH(QColor, first);
-    const QImage image = NetpbmImageFromBytes(bytes);
+    // In a heap block of exactly their length, so that AddressSanitizer sees a read past it.
+    const auto block = std::make_unique_for_overwrite<char[]>(std::size_t(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), block.get());
+    const QImage image = NetpbmImageFromBytes(QByteArrayView(block.get(), bytes.size()));
     QCOMPARE(image.size(), size);
     if (!image.isNull()) QCOMPARE(image.pixelColor(0, 0), first);
   }
