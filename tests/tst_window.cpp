@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QResource>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtGui/private/qguiapplication_p.h>
@@ -643,6 +644,24 @@ class WindowTest : public QObject, private WindowDriver {
     QCOMPARE(icon.format(), QImage::Format_RGBA8888);
     QCOMPARE(reinterpret_cast<quintptr>(icon.constBits()) % alignof(quint32), quintptr{0});
     QCOMPARE(icon.bytesPerLine() % 4, 0);
+  }
+
+  // Three-channel pictures are shown from the program's own bytes, wherever they lie, never from a copy.
+  void embeddedPicturesAreReadInPlace_data() {
+    QTest::addColumn<QString>("resource");
+    for (const char* name : {"chips.ppm", "chips@2x.ppm", "banknotes.ppm", "banknotes@2x.ppm"}) {
+      QTest::newRow(name) << QStringLiteral(":/assets/") + QLatin1StringView(name);
+    }
+  }
+  void embeddedPicturesAreReadInPlace() {
+    QFETCH(QString, resource);
+    const QResource file(resource);
+    const QImage picture = NetpbmImage(resource);
+    QVERIFY(!picture.isNull());
+    const auto* bits = reinterpret_cast<const char*>(picture.constBits());
+    QVERIFY2(bits >= reinterpret_cast<const char*>(file.data()) &&
+                 bits < reinterpret_cast<const char*>(file.data()) + file.size(),
+             "the picture was copied");
   }
 
   // Only the program's own images are read, but a broken one must give a null
