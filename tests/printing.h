@@ -39,10 +39,15 @@ inline char* toString(const std::vector<std::string>& rows) {
 // In full: the shortest digits that read back as the same double, and its bits in hexadecimal.
 template <>
 inline char* toString(const Exactly& number) {
+  // Either form of a double takes at most 24 characters.
+  const auto written = [](std::to_chars_result result) {
+    if (result.ec != std::errc{}) qFatal("a number did not fit its text");
+    return result.ptr;
+  };
   char text[128];
-  char* end = std::to_chars(text, text + 60, number.value).ptr;
+  char* end = written(std::to_chars(text, text + 60, number.value));
   end = std::copy_n(" (", 2, end);
-  end = std::to_chars(end, text + 120, number.value, std::chars_format::hex).ptr;
+  end = written(std::to_chars(end, text + 120, number.value, std::chars_format::hex));
   *end++ = ')';
   *end = '\0';
   return qstrdup(text);
