@@ -154,7 +154,7 @@ class RealWindow {
     if (waited.isValid()) failure += QStringLiteral(" (after %1 s)").arg(waited.elapsed() / 1000.0, 0, 'f', 1);
     const QByteArray output = process.readAll();
     failure += output.isEmpty() ? QStringLiteral("; the program printed nothing")
-                                : "; the program printed:\n" + QString::fromLocal8Bit(output);
+                                : "; the program printed:\n" + QString::fromLocal8Bit(output).trimmed();
     return false;
   }
 };
