@@ -680,6 +680,7 @@ class WindowTest : public QObject, private WindowDriver {
     QTest::newRow("nothing") << QByteArray() << refused << QColor();
     QTest::newRow("P5") << "P5\n2 2\n255\n" + rgb << refused << QColor();
     QTest::newRow("P6 header cut short") << QByteArray("P6\n2 2") << refused << QColor();
+    QTest::newRow("P6 header cut short after a blank") << QByteArray("P6\n2 2\n") << refused << QColor();
     QTest::newRow("P6 header and no blank after it") << QByteArray("P6\n2 2\n255") << refused << QColor();
     QTest::newRow("P6 16-bit") << "P6\n2 2\n65535\n" + rgb + rgb << refused << QColor();
     QTest::newRow("P6 a byte short") << "P6\n2 2\n255\n" + rgb.chopped(1) << refused << QColor();
