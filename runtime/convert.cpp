@@ -4,9 +4,11 @@
 #include "runtime/convert.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 #include "runtime/decimal.h"
@@ -24,6 +26,17 @@ constexpr int kKeptDigits = 770;
 
 // Far beyond any double, yet far from overflowing the sums made with it.
 constexpr std::int64_t kExponentCap = std::int64_t{1} << 40;
+
+// Room for any double written out: the longest, a negative subnormal in fixed
+// form ("-0." and 324 digits), is 327 characters.
+using NumberBuffer = std::array<char, 400>;
+
+// The text std::to_chars wrote. It cannot run out of room in a NumberBuffer;
+// should it ever, stopping beats showing whatever the buffer held.
+std::string_view Written(const char* first, std::to_chars_result result) {
+  if (result.ec != std::errc{}) std::abort();
+  return {first, static_cast<std::size_t>(result.ptr - first)};
+}
 
 // Reads an exponent's digits at `i`, saturating at kExponentCap.
 std::int64_t ReadExponent(std::u16string_view text, std::size_t& i) {
@@ -105,10 +118,11 @@ double TextToNumber(std::u16string_view text) {
   if (magnitude > 308) return negative ? -largest : largest;
   if (magnitude < -330) return zero;
 
+  // The exponent is within kExponentCap + kKeptDigits of zero: 15 characters at most.
   char buffer[kKeptDigits + 1 + 16];
   char* end = std::copy(digits, digits + kept, buffer);
   *end++ = 'e';
-  end = std::to_chars(end, buffer + sizeof buffer, exponent).ptr;
+  end += Written(end, std::to_chars(end, buffer + sizeof buffer, exponent)).size();
 
   double value = 0.0;
   const auto [ptr, ec] = FromChars(buffer, end, value);
@@ -122,17 +136,17 @@ std::string SignedNumberText(double value) {
   if (value == 0.0) return " 0";
   const double magnitude = std::fabs(value);
   const bool plain = magnitude >= 1e-5 && magnitude < 1e15;
-  char buffer[64];
+  NumberBuffer buffer;
   buffer[0] = value < 0 ? '-' : ' ';
-  const auto result = ToChars(buffer + 1, buffer + sizeof buffer, magnitude,
+  const auto result = ToChars(buffer.data() + 1, buffer.data() + buffer.size(), magnitude,
                               plain ? std::chars_format::fixed : std::chars_format::scientific);
-  return std::string(buffer, result.ptr);
+  return std::string(Written(buffer.data(), result));
 }
 
 std::string PlainNumberText(double value) {
-  char buffer[64];
-  const auto result = ToChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  return std::string(buffer, result.ptr);
+  NumberBuffer buffer;
+  const auto result = ToChars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+  return std::string(Written(buffer.data(), result));
 }
 
 std::string TwoDigitText(int value) {

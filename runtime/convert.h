@@ -25,7 +25,8 @@ double TextToNumber(std::u16string_view text);
 // same double, switching to "1.5e+20" form for very large or very small ones.
 std::string SignedNumberText(double value);
 
-// Digits only: no blank, no leading zeros ("1", "17").
+// Digits only: no blank, no leading zeros ("1", "17"). Any double is written
+// in full: 1e64 as its 65 digits, the largest double as its 309.
 std::string PlainNumberText(double value);
 
 // A whole number 0 to 99 as exactly two digits ("05").

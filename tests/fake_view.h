@@ -65,14 +65,21 @@ class FakeView final : public game::GameView {
   void Record(std::string call) { calls.push_back(std::move(call)); }
 };
 
-// Always draws the same r; counts how often it was re-seeded.
+// Always draws the same r. Given a list of calls, such as a FakeView's, it adds
+// "Random.Seed" and "Random.Draw" to it, so that they are seen in order among
+// the view's calls.
 class FixedRandom final : public runtime::RandomSource {
  public:
-  explicit FixedRandom(double r) : r(r) {}
-  void Seed() override { ++seeds; }
-  double Draw() override { return r; }
+  explicit FixedRandom(double r, std::vector<std::string>* calls = nullptr) : r(r), calls(calls) {}
+  void Seed() override {
+    if (calls) calls->push_back("Random.Seed");
+  }
+  double Draw() override {
+    if (calls) calls->push_back("Random.Draw");
+    return r;
+  }
   double r;
-  int seeds = 0;
+  std::vector<std::string>* calls;
 };
 
 // The r that makes the secret `secret` out of `bound`.

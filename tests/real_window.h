@@ -8,6 +8,8 @@
 // pixels and properties for what is shown.
 #include <xcb/xcb.h>
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -20,10 +22,12 @@
 // Rectangles of a few controls, in pixels of the window's inside at scale 1.
 namespace controls {
 const QRect kCommand1(16, 104, 185, 41);   // level 1
+const QRect kCommand3(16, 160, 185, 41);   // level 2
 const QRect kCommand2(416, 232, 161, 89);  // Play
 const QRect kCmdend(416, 328, 161, 41);    // give up
 const QRect kText1(416, 56, 161, 41);      // the entry
 const QRect kList1(216, 56, 185, 296);     // the history
+const QPoint kList1Inside(217, 57);        // where its rows start, inside its one-pixel frame
 const QRect kLabel2(240, 16, 313, 33);     // the prompt
 const QRect kLabel3(24, 16, 65, 73);       // the clock's minutes
 const QRect kLabel5(112, 16, 81, 73);      // the clock's seconds
@@ -42,24 +46,34 @@ class RealWindow {
   }
 
   // Starts `program` and waits until its window shows, painted in the window's
-  // green; false, with the reason in `failure`, when it does not. A program that
-  // draws its own frame inside its X window (wine with no window manager) is
-  // `framed`: its inside is then where the green is.
+  // green; false, with the reason and what the program printed in `failure`,
+  // when it does not. A first start on a fresh machine, built with the
+  // sanitizers and sharing the processors with other tests, has been seen to
+  // take over ten seconds, so the window gets a minute. A program that draws its
+  // own frame inside its X window (wine with no window manager) is `framed`: its
+  // inside is then where the green is.
   bool Start(const QString& program, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
              const QStringList& arguments = {}, bool framed = false) {
     process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     if (!process.waitForStarted()) return Fail("the program did not start");
-    for (int i = 0; i < 200 && !window; ++i) {
+    QElapsedTimer waited;
+    waited.start();
+    const QDeadlineTimer deadline(kAppearWithinMs);
+    for (;;) {
       window = Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(process.processId())})
                    .section('\n', 0, 0)
                    .toUInt();
-      if (process.state() == QProcess::NotRunning) return Fail("the program ended without a window");
-      if (!window) QTest::qWait(50);
+      if (window) break;
+      if (process.state() == QProcess::NotRunning) return Fail("the program ended without a window", waited);
+      if (deadline.hasExpired()) return Fail("the program's window did not appear", waited);
+      QTest::qWait(50);
     }
-    if (!window) return Fail("the program's window did not appear");
-    if (framed && !FindInside()) return Fail("the window was not painted green");
-    if (!WaitForColour(QRect(0, 0, 8, 8), qRgb(128, 255, 128), 64)) return Fail("the window was not painted green");
+    if (framed && !FindInside()) return Fail("the window was not painted green", waited);
+    if (!WaitForColour(QRect(0, 0, 8, 8), qRgb(128, 255, 128), 64, deadline)) {
+      return Fail("the window was not painted green", waited);
+    }
     return true;
   }
   void Stop() {
@@ -87,12 +101,13 @@ class RealWindow {
     return count;
   }
   // Waits until the window shows `colour` at least `atLeast` times inside `rect`.
-  bool WaitForColour(const QRect& rect, QRgb colour, int atLeast = 1) const {
-    for (int i = 0; i < 100; ++i) {
+  bool WaitForColour(const QRect& rect, QRgb colour, int atLeast = 1,
+                     QDeadlineTimer deadline = QDeadlineTimer(kChangeWithinMs)) const {
+    for (;;) {
       if (CountColour(Shot(), rect, colour) >= atLeast) return true;
+      if (deadline.hasExpired()) return false;
       QTest::qWait(50);
     }
-    return false;
   }
 
   // A click at the centre of `control`, in the window's pixels.
@@ -156,6 +171,10 @@ class RealWindow {
   QRect inside;
   QString failure;
 
+  static constexpr int kAppearWithinMs = 60000;
+  // For what a click or a key changes in a window already shown.
+  static constexpr int kChangeWithinMs = 10000;
+
  private:
   // The bounding box of the window's green, once the program has painted it.
   bool FindInside() {
@@ -180,8 +199,12 @@ class RealWindow {
     }
     return false;
   }
-  bool Fail(const char* why) {
+  bool Fail(const char* why, const QElapsedTimer& waited = {}) {
     failure = QString::fromUtf8(why);
+    if (waited.isValid()) failure += QStringLiteral(" (after %1 s)").arg(waited.elapsed() / 1000.0, 0, 'f', 1);
+    const QByteArray output = process.readAll();
+    failure += output.isEmpty() ? QStringLiteral("; the program printed nothing")
+                                : "; the program printed:\n" + QString::fromLocal8Bit(output).trimmed();
     return false;
   }
 };

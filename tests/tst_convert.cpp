@@ -5,7 +5,10 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <memory>
 #include <string_view>
 
 #include "printing.h"
@@ -42,7 +45,28 @@ std::string PowerDigits(int base, int exponent) {
   return {digits.rbegin(), digits.rend()};
 }
 
+// The decimal digits of `digits` × `factor`.
+std::string Multiplied(const std::string& digits, std::uint64_t factor) {
+  std::string product;  // least significant first
+  std::uint64_t carry = 0;
+  for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
+    carry += std::uint64_t(*digit - '0') * factor;
+    product += char('0' + carry % 10);
+    carry /= 10;
+  }
+  for (; carry > 0; carry /= 10) product += char('0' + carry % 10);
+  return {product.rbegin(), product.rend()};
+}
+
 std::string Zeros(std::size_t count) { return std::string(count, '0'); }
+
+// The reader on a copy of `text` in a heap block of exactly its length, so that
+// a read past the end is outside the block, where AddressSanitizer sees it.
+double ReadAlone(std::u16string_view text) {
+  const auto copy = std::make_unique_for_overwrite<char16_t[]>(text.size());
+  std::copy(text.begin(), text.end(), copy.get());
+  return TextToNumber(std::u16string_view(copy.get(), text.size()));
+}
 
 // The C library's reading of a number, in the C locale the tests run in.
 double CRead(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
@@ -54,6 +78,17 @@ const std::string kFirstOverflow =
     "1797693134862315807937289714053034150799341327100378269361737789804449682927647509466490179775872070963302864166928"
     "8791094655554785194040263065748867150582068190890200070838367627385484581771153176447573027006985557136695962284291"
     "4819860834936475292719074168444365510704342711559699508093042880177904174497792";
+// (2^53 - 1) · 2^-1075, halfway between the largest subnormal and the smallest
+// normal double: 768 significant digits, every one of which counts.
+const std::string kMidpointAtTheNormals = [] {
+  const std::string digits = Multiplied(PowerDigits(5, 1075), (std::uint64_t{1} << 53) - 1);
+  return "0." + Zeros(1075 - digits.size()) + digits;
+}();
+// The largest double's 309 digits.
+const std::string kLargestDigits =
+    "1797693134862315708145274237317043567980705675258449965989174768031572607800285387605895586327668781715"
+    "4045895351438246423432132688946418276846754670353751698604991057655128207624549009038932894407586850845"
+    "5133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368";
 
 }  // namespace
 
@@ -94,6 +129,11 @@ class ConvertTest : public QObject {
     row("letter e without digits", "7e", 7);
     row("exponent sign without digits", "7e-", 7);
     row("exponent of a point alone", ".e5", 0);
+    row("exponent then letters", "1e3x", 1000);
+    row("exponent then the character after 9", "1e3:", 1000);
+    row("exponent then the character before 0", "1e3/", 1000);
+    row("digits then the character after 9", "12:", 12);
+    row("fraction then the character before 0", "1.5/", 1.5);
     row("leading zeros", "000042", 42);
     row("hexadecimal", "0x1A", 0);
     row("nan", "nan", 0);
@@ -108,6 +148,9 @@ class ConvertTest : public QObject {
     row("2^53 + 1 with a point", "9007199254740993.0", 0x1p53);
     row("2^53 + 1 and a digit at the 20th place", "9007199254740993.0001", 0x1p53 + 2);
     row("2^53 + 1 and a digit at the 800th place", "9007199254740993." + Zeros(783) + "1", 0x1p53 + 2);
+    row("2^53 + 1 and a digit at the 800th place before the point", "9007199254740993" + Zeros(783) + "1e-784",
+        0x1p53 + 2);
+    row("2^53 + 1 and zeros to the 800th place before the point", "9007199254740993" + Zeros(784) + "e-784", 0x1p53);
     row("1 + 2^-53 rounds down to even", "1.00000000000000011102230246251565404236316680908203125", 1.0);
     row("1 + 2^-53 and a digit at the 800th place",
         "1.00000000000000011102230246251565404236316680908203125" + Zeros(745) + "1", 0x1.0000000000001p0);
@@ -119,6 +162,10 @@ class ConvertTest : public QObject {
     row("half the smallest subnormal rounds to zero", kHalfSmallest, 0);
     row("half the smallest subnormal and a digit at the 800th place", kHalfSmallest + Zeros(47) + "1", 0x1p-1074);
     row("just above half the smallest subnormal", "2.4703282292062328e-324", 0x1p-1074);
+    row("midpoint of the largest subnormal and the smallest normal rounds to even", kMidpointAtTheNormals, 0x1p-1022);
+    row("just below that midpoint", kMidpointAtTheNormals.substr(0, kMidpointAtTheNormals.size() - 1) + "4",
+        0x0.fffffffffffffp-1022);
+    row("that midpoint and a digit at the 1100th place", kMidpointAtTheNormals + Zeros(22) + "1", 0x1p-1022);
     row("a subnormal", "1.5e-310", CRead("1.5e-310"));
     row("a subnormal with many digits", "2.225073858507201e-308", CRead("2.225073858507201e-308"));
     row("too small", "1e-400", 0);
@@ -126,6 +173,9 @@ class ConvertTest : public QObject {
 
     // The largest double, and numbers beyond it, which count as it.
     row("largest", "1.7976931348623157e308", DBL_MAX);
+    row("largest power of ten", "1e308", 1e308);
+    row("largest power of ten, negative", "-1e308", -1e308);
+    row("largest power of ten with digits", "9.99e307", 9.99e307);
     row("just below the first that overflows", kFirstOverflow.substr(0, 308) + "1", DBL_MAX);
     row("first that overflows", kFirstOverflow, DBL_MAX);
     row("first that overflows, negative", "-" + kFirstOverflow, -DBL_MAX);
@@ -147,7 +197,30 @@ class ConvertTest : public QObject {
   void textToNumber() {
     QFETCH(std::u16string, text);
     QFETCH(double, number);
-    QCOMPARE(Exactly{TextToNumber(text)}, Exactly{number});
+    QCOMPARE(Exactly{ReadAlone(text)}, Exactly{number});
+  }
+
+  // The view's end is the text's end, even when more characters follow it.
+  void textToNumberStopsAtTheEndOfItsView_data() {
+    QTest::addColumn<std::u16string>("text");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<double>("number");
+    QTest::newRow("whole part") << std::u16string(u"123") << 2 << 12.0;
+    QTest::newRow("blanks") << std::u16string(u"  7") << 2 << 0.0;
+    QTest::newRow("sign") << std::u16string(u"-5") << 1 << 0.0;
+    QTest::newRow("before the point") << std::u16string(u"1.5") << 1 << 1.0;
+    QTest::newRow("point") << std::u16string(u"1.5") << 2 << 1.0;
+    QTest::newRow("fraction") << std::u16string(u"1.25") << 3 << 1.2;
+    QTest::newRow("exponent letter") << std::u16string(u"1e5") << 2 << 1.0;
+    QTest::newRow("exponent sign") << std::u16string(u"1e-5") << 3 << 1.0;
+    QTest::newRow("exponent") << std::u16string(u"1e23") << 3 << 100.0;
+    QTest::newRow("nothing") << std::u16string(u"5") << 0 << 0.0;
+  }
+  void textToNumberStopsAtTheEndOfItsView() {
+    QFETCH(std::u16string, text);
+    QFETCH(int, length);
+    QFETCH(double, number);
+    QCOMPARE(Exactly{TextToNumber(std::u16string_view(text).substr(0, std::size_t(length)))}, Exactly{number});
   }
 
   void longTextsReadEveryDigit() {
@@ -173,8 +246,22 @@ class ConvertTest : public QObject {
     QTest::newRow("shortest digits") << 0.1 << std::string(" 0.1");
     QTest::newRow("million") << 1e6 << std::string(" 1000000");
     QTest::newRow("no separators") << 123456789012345.0 << std::string(" 123456789012345");
+    // Plain from 1e-5 up to below 1e15; beyond either end, with an exponent.
     QTest::newRow("large") << 1e15 << std::string(" 1e+15");
+    QTest::newRow("just below large") << std::nextafter(1e15, 0.0) << std::string(" 999999999999999.9");
+    QTest::newRow("large negative") << -1e15 << std::string("-1e+15");
+    QTest::newRow("just below large, negative") << -std::nextafter(1e15, 0.0) << std::string("-999999999999999.9");
+    QTest::newRow("smallest plain") << 1e-5 << std::string(" 0.00001");
+    QTest::newRow("just below the smallest plain") << std::nextafter(1e-5, 0.0)
+                                                   << std::string(" 9.999999999999999e-06");
+    QTest::newRow("smallest plain, negative") << -1e-5 << std::string("-0.00001");
+    QTest::newRow("just below the smallest plain, negative") << -std::nextafter(1e-5, 0.0)
+                                                             << std::string("-9.999999999999999e-06");
     QTest::newRow("small") << 1e-7 << std::string(" 1e-07");
+    QTest::newRow("smallest subnormal") << 0x1p-1074 << std::string(" 5e-324");
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << std::string(" inf");
+    QTest::newRow("negative infinity") << -std::numeric_limits<double>::infinity() << std::string("-inf");
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << std::string(" nan");
     QTest::newRow("largest") << DBL_MAX << std::string(" 1.7976931348623157e+308");
     QTest::newRow("largest negative") << -DBL_MAX << std::string("-1.7976931348623157e+308");
   }
@@ -184,10 +271,28 @@ class ConvertTest : public QObject {
     QCOMPARE(SignedNumberText(number), text);
   }
 
-  void plainAndTwoDigitTexts() {
-    QCOMPARE(PlainNumberText(0), std::string("0"));
-    QCOMPARE(PlainNumberText(17), std::string("17"));
-    QCOMPARE(PlainNumberText(100000.0f), std::string("100000"));
+  void plainNumberText_data() {
+    QTest::addColumn<double>("number");
+    QTest::addColumn<std::string>("text");
+    QTest::newRow("zero") << 0.0 << std::string("0");
+    QTest::newRow("seconds") << 17.0 << std::string("17");
+    QTest::newRow("moves") << double(100000.0f) << std::string("100000");
+    QTest::newRow("most moves a float counts one by one") << double(16777216.0f) << std::string("16777216");
+    QTest::newRow("largest float") << double(std::numeric_limits<float>::max())
+                                   << std::string("340282346638528859811704183484516925440");
+    QTest::newRow("1e64") << 1e64 << std::string("10000000000000000213204190094543968723012578712679649467743338496");
+    QTest::newRow("largest") << DBL_MAX << kLargestDigits;
+    QTest::newRow("largest negative") << -DBL_MAX << "-" + kLargestDigits;
+    QTest::newRow("smallest subnormal, negative") << -0x1p-1074 << "-0." + Zeros(323) + "5";
+    QTest::newRow("smallest normal") << 0x1p-1022 << "0." + Zeros(307) + "22250738585072014";
+  }
+  void plainNumberText() {
+    QFETCH(double, number);
+    QFETCH(std::string, text);
+    QCOMPARE(PlainNumberText(number), text);
+  }
+
+  void twoDigitTexts() {
     QCOMPARE(TwoDigitText(0), std::string("00"));
     QCOMPARE(TwoDigitText(5), std::string("05"));
     QCOMPARE(TwoDigitText(59), std::string("59"));

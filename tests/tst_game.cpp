@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QtTest>
+#include <chrono>
 #include <cmath>
 #include <set>
+#include <thread>
 
 #include "fake_view.h"
 #include "printing.h"
@@ -22,7 +24,7 @@ class GameTest : public QObject {
 
   // Starts level 1 with the given secret, then forgets the calls.
   void StartWithSecret(double secret, int level = 1) {
-    FixedRandom random(DrawFor(secret, game::kLevels[level - 1].bound));
+    FixedRandom random(DrawFor(secret, game::kLevels[level - 1].bound), &view.calls);
     game::StartLevel(state, view, random, level);
     view.calls.clear();
   }
@@ -41,9 +43,10 @@ class GameTest : public QObject {
   }
 
   void startLevelShowsThePlayingCondition() {
-    FixedRandom random(0.0);
+    FixedRandom random(0.0, &view.calls);
     game::StartLevel(state, view, random, 1);
     const Calls expected{
+        "Random.Seed",            "Random.Draw",
         "Command2.Enabled=true",  "Label2.Caption=Введи число від 1 до 100",
         "List1.Clear",            "Command1.Enabled=false",
         "Command3.Enabled=false", "Command5.Enabled=false",
@@ -52,7 +55,6 @@ class GameTest : public QObject {
         "Timer1.Enabled=true",
     };
     QCOMPARE(view.calls, expected);
-    QCOMPARE(random.seeds, 1);
     QCOMPARE(state.promptText, std::string("Введи число від 1 до 100"));
   }
 
@@ -96,14 +98,22 @@ class GameTest : public QObject {
     QCOMPARE(Exactly{*seen.rbegin()}, Exactly{100.0});
   }
 
-  void reseedingTwiceInASecondGivesNewSequences() {
+  // Each reseed comes after the clock has moved on from the one before, however
+  // coarse the clock: a seed of whole seconds (or none) gives the same draws.
+  void reseedingWithinASecondGivesNewSequences() {
     runtime::ClockRandom random;
     std::set<double> firstDraws;
-    for (int i = 0; i < 1000; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int i = 0; i < 10; ++i) {
       random.Seed();
+      const auto seeded = std::chrono::high_resolution_clock::now();
       firstDraws.insert(random.Draw());
+      while (std::chrono::high_resolution_clock::now() == seeded) {
+        QVERIFY2(std::chrono::steady_clock::now() < deadline, "the clock stood still for ten seconds");
+        std::this_thread::yield();
+      }
     }
-    QVERIFY(firstDraws.size() >= 990);
+    QCOMPARE(firstDraws.size(), std::size_t{10});
   }
 
   void startLeavesTheOldGameOnScreenUntilTheClockAndGuessMove() {

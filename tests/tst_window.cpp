@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QResource>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtGui/private/qguiapplication_p.h>
@@ -65,10 +66,20 @@ class WindowTest : public QObject, private WindowDriver {
  private:
   // Presses Tab until `name` has the focus, as a player would.
   bool TabTo(const char* name) {
-    for (int i = 0; i < 12 && QApplication::focusWidget() != Find(name); ++i) {
+    for (int i = 0; i < 12 && QApplication::focusWidget() && QApplication::focusWidget() != Find(name); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     return QApplication::focusWidget() == Find(name);
+  }
+  // The name of the control with the focus, or "nothing".
+  static QString Focused() {
+    QWidget* focused = QApplication::focusWidget();
+    return focused ? focused->objectName() : QStringLiteral("nothing");
+  }
+  // Starts level 1 by a click; a test that needs a game to play says at once when none started.
+  [[nodiscard]] bool StartLevel1() {
+    Click("Command1");
+    return Find("Command2")->isEnabled();
   }
   // What the window last painted of `widget`, after the pending repaints: unlike
   // grab(), which draws afresh, it shows a change that forgot to ask for one.
@@ -176,7 +187,7 @@ class WindowTest : public QObject, private WindowDriver {
     auto* list = Find<HistoryList>("List1");
     const int frame = 2 * list->frameWidth();
     QVERIFY(ShowActive());
-    Click("Command1");
+    QVERIFY2(StartLevel1(), "Play is not enabled after a level start");
     for (int i = 0; i < 40; ++i) Guess(QStringLiteral("1"));
     const int rowHeight = list->RowHeight();
     QCOMPARE((list->height() - frame) % rowHeight, 0);
@@ -226,9 +237,10 @@ class WindowTest : public QObject, private WindowDriver {
     QFETCH(int, current);
     QFETCH(int, first);
     QVERIFY(ShowActive());
-    Click("Command1");
+    QVERIFY2(StartLevel1(), "Play is not enabled after a level start");
     for (int i = 0; i < 50; ++i) Guess(QString::number(100 + i));
     auto* list = Find<HistoryList>("List1");
+    QCOMPARE(list->count(), 50);
     QCOMPARE(list->VisibleRows(), 14);  // 294 pixels inside the frame, rows of 21
     QTRY_VERIFY(list->verticalScrollBar()->isVisible());
     const int height = list->RowHeight();
@@ -266,22 +278,33 @@ class WindowTest : public QObject, private WindowDriver {
 
   // A new game starts with an empty history on screen: no row left over, none
   // current, no scroll bar, and the new game's rows unselected. Read off what
-  // the window last painted, not off a fresh rendering.
+  // the window last painted, not off a fresh rendering. With fewer rows than a
+  // page no scroll bar goes away to repaint the list by the way.
+  void aNewGameEmptiesTheHistoryOnScreen_data() {
+    QTest::addColumn<int>("guesses");  // before the winning one
+    QTest::newRow("more rows than a page") << 40;
+    QTest::newRow("fewer rows than a page") << 2;
+  }
   void aNewGameEmptiesTheHistoryOnScreen() {
+    QFETCH(int, guesses);
     QVERIFY(ShowActive());
-    Click("Command1");
-    for (int i = 0; i < 40; ++i) Guess(QStringLiteral("1"));
+    QVERIFY2(StartLevel1(), "Play is not enabled after a level start");
+    for (int i = 0; i < guesses; ++i) Guess(QStringLiteral("1"));
     auto* list = Find<HistoryList>("List1");
+    QCOMPARE(list->count(), guesses);
+    const bool paged = guesses > list->VisibleRows();
     const int height = list->RowHeight();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, 5 * height + height / 2));
-    QCOMPARE(list->CurrentRow(), 5);
-    QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+    const int clicked = std::min(5, guesses - 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, clicked * height + height / 2));
+    QCOMPARE(list->CurrentRow(), clicked);
+    if (paged) QTRY_VERIFY(list->verticalScrollBar()->isVisible());
     Guess(QStringLiteral("42"));
-    Click("Command1");
     const auto painted = [&](QRgb colour) {
       const QImage shown = Painted(list->viewport());
       return RealCount(shown, shown.rect(), colour);
     };
+    QVERIFY(painted(qRgb(0, 0, 255)) > 0);  // the old game's rows, before the new game
+    Click("Command1");
     QCOMPARE(painted(qRgb(0, 0, 255)), 0);  // no row's text
     QCOMPARE(list->CurrentRow(), -1);
     QCOMPARE(list->verticalScrollBar()->maximum(), 0);
@@ -337,8 +360,9 @@ class WindowTest : public QObject, private WindowDriver {
   void qtsOwnMenusAreUkrainian() {
     QFETCH(QString, control);
     QVERIFY(ShowActive());
-    Click("Command1");
+    QVERIFY2(StartLevel1(), "Play is not enabled after a level start");
     for (int i = 0; i < 40; ++i) Guess(QStringLiteral("1"));
+    QCOMPARE(Find<HistoryList>("List1")->count(), 40);
     QWidget* target = Find(control.toLatin1().constData());
     if (auto* list = qobject_cast<HistoryList*>(target)) target = list->verticalScrollBar();
     QTRY_VERIFY(target->isVisible());
@@ -434,15 +458,17 @@ class WindowTest : public QObject, private WindowDriver {
     QFETCH(bool, bySpace);
     QVERIFY(ShowActive());
     if (afterAWin) {
-      Click("Command1");
+      QVERIFY2(StartLevel1(), "Play is not enabled after a level start");
       Guess(QStringLiteral("42"));
-      QCOMPARE(Rows().last(), QStringLiteral(" 42 Отримай виграш"));
+      QCOMPARE(Rows(), QStringList{" 42 Отримай виграш"});
     }
     const char* button = kLevelButtons[level - 1];
     if (bySpace) QVERIFY(TabTo(button));
 
     QStringList focused;  // every control that takes the focus from here on
-    const auto record = connect(qApp, &QApplication::focusChanged, this, [&focused](QWidget*, QWidget* now) {
+    // Recorded only while this row runs, however it ends.
+    const QObject recording;
+    connect(qApp, &QApplication::focusChanged, &recording, [&focused](QWidget*, QWidget* now) {
       if (now) focused << now->objectName();
     });
     if (bySpace) {
@@ -451,25 +477,25 @@ class WindowTest : public QObject, private WindowDriver {
       Click(button);
     }
     QVERIFY(Rows().isEmpty());
-    QCOMPARE(QApplication::focusWidget(), Find("Text1"));
+    QCOMPARE(Focused(), QStringLiteral("Text1"));
+    QVERIFY2(Find("Command2")->isEnabled(), "Play is not enabled after a level start");
 
     const int bound = int(game::kLevels[level - 1].bound);
     int low = 1, high = bound, moves = 0;
     while (Find("Command2")->isEnabled() && moves < 25) {
-      QCOMPARE(QApplication::focusWidget(), Find("Text1"));
+      QCOMPARE(Focused(), QStringLiteral("Text1"));
       QTest::keyClicks(QApplication::focusWidget(), QString::number((low + high) / 2));
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QCOMPARE(QApplication::focusWidget(), Find("Command2"));
+      QCOMPARE(Focused(), QStringLiteral("Command2"));
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
       ++moves;
       const QString row = Rows().last();
       if (row.endsWith(QStringLiteral(" Багато"))) high = (low + high) / 2 - 1;
       if (row.endsWith(QStringLiteral(" Мало"))) low = (low + high) / 2 + 1;
     }
-    disconnect(record);
     QVERIFY2(Rows().last().endsWith(QStringLiteral(" Отримай виграш")), qPrintable(Rows().join(", ")));
     QCOMPARE(Rows().size(), moves);
-    QCOMPARE(QApplication::focusWidget(), Find("Text1"));
+    QCOMPARE(Focused(), QStringLiteral("Text1"));
     QVERIFY2(!focused.contains(QStringLiteral("cmdend")), qPrintable(focused.join(", ")));
     QVERIFY2(std::all_of(focused.begin(), focused.end(),
                          [&](const QString& name) { return name == "Text1" || name == "Command2" || name == button; }),
@@ -513,10 +539,10 @@ class WindowTest : public QObject, private WindowDriver {
     QVERIFY(ShowActive());
     if (playing) Click("Command1");
     Find(order.first().toLatin1().constData())->setFocus();
-    QStringList visited{QApplication::focusWidget()->objectName()};
-    for (qsizetype i = 1; i < order.size(); ++i) {
+    QStringList visited{Focused()};
+    for (qsizetype i = 1; i < order.size() && QApplication::focusWidget(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      visited << QApplication::focusWidget()->objectName();
+      visited << Focused();
     }
     QCOMPARE(visited, order);
   }
@@ -620,6 +646,24 @@ class WindowTest : public QObject, private WindowDriver {
     QCOMPARE(icon.bytesPerLine() % 4, 0);
   }
 
+  // Three-channel pictures are shown from the program's own bytes, wherever they lie, never from a copy.
+  void embeddedPicturesAreReadInPlace_data() {
+    QTest::addColumn<QString>("resource");
+    for (const char* name : {"chips.ppm", "chips@2x.ppm", "banknotes.ppm", "banknotes@2x.ppm"}) {
+      QTest::newRow(name) << QStringLiteral(":/assets/") + QLatin1StringView(name);
+    }
+  }
+  void embeddedPicturesAreReadInPlace() {
+    QFETCH(QString, resource);
+    const QResource file(resource);
+    const QImage picture = NetpbmImage(resource);
+    QVERIFY(!picture.isNull());
+    const auto* bits = reinterpret_cast<const char*>(picture.constBits());
+    QVERIFY2(bits >= reinterpret_cast<const char*>(file.data()) &&
+                 bits < reinterpret_cast<const char*>(file.data()) + file.size(),
+             "the picture was copied");
+  }
+
   // Only the program's own images are read, but a broken one must give a null
   // image, never a read past its bytes.
   void netpbmBytesAreReadOrRefused_data() {
@@ -636,6 +680,7 @@ class WindowTest : public QObject, private WindowDriver {
     QTest::newRow("nothing") << QByteArray() << refused << QColor();
     QTest::newRow("P5") << "P5\n2 2\n255\n" + rgb << refused << QColor();
     QTest::newRow("P6 header cut short") << QByteArray("P6\n2 2") << refused << QColor();
+    QTest::newRow("P6 header cut short after a blank") << QByteArray("P6\n2 2\n") << refused << QColor();
     QTest::newRow("P6 header and no blank after it") << QByteArray("P6\n2 2\n255") << refused << QColor();
     QTest::newRow("P6 16-bit") << "P6\n2 2\n65535\n" + rgb + rgb << refused << QColor();
     QTest::newRow("P6 a byte short") << "P6\n2 2\n255\n" + rgb.chopped(1) << refused << QColor();
@@ -647,12 +692,17 @@ class WindowTest : public QObject, private WindowDriver {
     QTest::newRow("P7 three channels") << QByteArray(p7).replace("DEPTH 4", "DEPTH 3") + rgba << refused << QColor();
     QTest::newRow("P7 16-bit") << QByteArray(p7).replace("MAXVAL 255", "MAXVAL 65535") + rgba + rgba << refused
                                << QColor();
+    QTest::newRow("P7 whose pixels spell ENDHDR") << QByteArray(p7).replace("HEIGHT 1", "HEIGHT 2") + "\nENDHDR\n"
+                                                  << QSize(1, 2) << QColor(10, 69, 78, 68);
   }
   void netpbmBytesAreReadOrRefused() {
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, size);
     QFETCH(QColor, first);
-    const QImage image = NetpbmImageFromBytes(bytes);
+    // In a heap block of exactly their length, so that AddressSanitizer sees a read past it.
+    const auto block = std::make_unique_for_overwrite<char[]>(std::size_t(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), block.get());
+    const QImage image = NetpbmImageFromBytes(QByteArrayView(block.get(), bytes.size()));
     QCOMPARE(image.size(), size);
     if (!image.isNull()) QCOMPARE(image.pixelColor(0, 0), first);
   }
@@ -785,7 +835,9 @@ class WindowTest : public QObject, private WindowDriver {
     watchdog.start(5000);
     ended = QCoreApplication::exec() == 0;
     QVERIFY(ended);
-    QVERIFY(!Text("Label2").contains(QStringLiteral("42")));
+    // Ending judged nothing on the way.
+    QVERIFY(Rows().isEmpty());
+    QCOMPARE(Text("Label1"), QString());
   }
 };
 

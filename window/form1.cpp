@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "game/game.h"
 #include "game/levels.h"
@@ -149,6 +150,19 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* text) {
   return label;
 }
 
+// The application's font, lent out until the loan ends, and given back on every
+// way out, an exception included.
+class ApplicationFontLoan {
+ public:
+  explicit ApplicationFontLoan(const QFont& font) : owned_(QApplication::font()) { QApplication::setFont(font); }
+  ~ApplicationFontLoan() { QApplication::setFont(owned_); }
+  ApplicationFontLoan(const ApplicationFontLoan&) = delete;
+  ApplicationFontLoan& operator=(const ApplicationFontLoan&) = delete;
+
+ private:
+  QFont owned_;
+};
+
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 }  // namespace
@@ -172,9 +186,8 @@ Form1::Form1(std::unique_ptr<runtime::RandomSource> random) : random_(std::move(
   // and then in its own, both the desktop's until set; loading that font, through
   // a slow search for a stand-in, was a tenth of start-up. Lend both the entry's
   // font meanwhile. Nothing in the window draws with the window's own font.
-  const QFont desktopFont = QApplication::font();
   const QFont entryFont = LayoutFont(LayoutOf("Text1"));
-  QApplication::setFont(entryFont);
+  std::optional<ApplicationFontLoan> loan(std::in_place, entryFont);
   setFont(entryFont);
 
   // Created in the order the layout lists them, so later ones lie on top.
@@ -205,7 +218,7 @@ Form1::Form1(std::unique_ptr<runtime::RandomSource> random) : random_(std::move(
   Label3 = MakeLabel(this, "Label3", "00");
   Label2 = MakeLabel(this, "Label2", "");
   ApplyLayout();
-  QApplication::setFont(desktopFont);
+  loan.reset();
 
   const QList<QWidget*> focusOrder{Command1, Text1, Command2, Command3, cmdend, List1,
                                    Command5, Command6, Command7, Picture1, Picture3};

@@ -3,6 +3,7 @@
 
 #include "window/platform.h"
 
+#include <poll.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
@@ -13,18 +14,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
 
+// xcb's replies and events are malloc'd.
+struct Free {
+  void operator()(void* block) const { std::free(block); }
+};
 template <class Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+using Owned = std::unique_ptr<Reply, Free>;
 
 template <class Reply>
 Owned<Reply> Own(Reply* reply) {
-  return {reply, &std::free};
+  return Owned<Reply>(reply);
 }
+
+struct Disconnect {
+  void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
 
 xcb_connection_t* Connection() {
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -82,21 +90,40 @@ QMargins FrameExtents(QWidget* window) {
   const std::vector<xcb_atom_t> offered = Property<xcb_atom_t>(connection, root, supported, XCB_ATOM_ATOM);
   if (std::find(offered.begin(), offered.end(), request) == offered.end()) return {};
 
+  // Qt's reader thread takes the events of Qt's connection, so the answer is
+  // awaited on a connection of our own, which asks for the window's property
+  // changes before the question goes out.
+  const std::unique_ptr<xcb_connection_t, Disconnect> own(xcb_connect(nullptr, nullptr));
+  if (xcb_connection_has_error(own.get())) return {};
+  const std::uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(own.get(), id, XCB_CW_EVENT_MASK, &propertyChanges);
+
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
   message.window = id;
   message.type = request;
-  xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+  xcb_send_event(own.get(), 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&message));
-  xcb_flush(connection);
+  xcb_flush(own.get());
 
-  // Qt's own thread takes the events, so the answer is looked for rather than waited for.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-  do {
-    const std::vector<std::uint32_t> value = Property<std::uint32_t>(connection, id, extents, XCB_ATOM_CARDINAL);
+  for (;;) {
+    // Also the first time round: the property may be there from before.
+    const std::vector<std::uint32_t> value = Property<std::uint32_t>(own.get(), id, extents, XCB_ATOM_CARDINAL);
     if (value.size() == 4) return QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  } while (std::chrono::steady_clock::now() < deadline);
-  return {};
+    // Sleeps until the window's properties change or the time is up.
+    for (bool changed = false; !changed;) {
+      while (const auto event = Own(xcb_poll_for_event(own.get()))) {
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+        changed |= (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY && notify->atom == extents;
+      }
+      if (changed) break;
+      if (xcb_connection_has_error(own.get())) return {};
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return {};
+      pollfd readable{xcb_get_file_descriptor(own.get()), POLLIN, 0};
+      poll(&readable, 1, int(left.count()));
+    }
+  }
 }
