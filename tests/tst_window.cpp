@@ -13,6 +13,7 @@
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 #include <QtTest>
+#include <qtestaccessible.h>
 
 #include "game/levels.h"
 #include "window/history_list.h"
@@ -40,14 +41,6 @@ int RealCount(const QImage& image, const QRect& rect, QRgb colour) {
 
 bool HasCyrillic(const QString& text) {
   return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
-}
-
-// The accessibility events the window sends, as "object event [child]".
-QStringList events;
-void RecordEvent(QAccessibleEvent* event) {
-  QString line = event->object()->objectName() + ' ' + QString::number(event->type(), 16);
-  if (event->child() >= 0) line += ' ' + QString::number(event->child());
-  events << line;
 }
 
 }  // namespace
@@ -261,7 +254,7 @@ class WindowTest : public QObject, private WindowDriver {
       const bool lit = shown.pixelColor(shown.width() - 3, slot * height + height / 2) == highlight;
       QVERIFY2(lit == (first + slot == current), qPrintable(QStringLiteral("row %1 in view").arg(slot)));
     }
-    QCOMPARE(list->row(first), QStringLiteral(" %1 Багато").arg(100 + first));
+    QCOMPARE(list->RowText(first), QStringLiteral(" %1 Багато").arg(100 + first));
   }
 
   // A new game starts with an empty history on screen: no row left over, none
@@ -657,38 +650,69 @@ class WindowTest : public QObject, private WindowDriver {
     if (!image.isNull()) QCOMPARE(image.pixelColor(0, 0), first);
   }
 
+  // Every control's role, name and description, word for word. None of the
+  // descriptions has a colon, dash or quote: a reader would say the marks.
   void screenReadersHearWhatIsShown_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("role");
     QTest::addColumn<QString>("name");
-    const auto row = [](const char* control, QAccessible::Role role, const char* name) {
-      QTest::newRow(control) << control << int(role) << QString::fromUtf8(name);
+    QTest::addColumn<QString>("description");
+    const auto row = [](const char* control, QAccessible::Role role, const char* name, const char* description) {
+      QTest::newRow(control) << control << int(role) << QString::fromUtf8(name) << QString::fromUtf8(description);
     };
-    row("Command1", QAccessible::Button, "Рівень1 Від 1 до 100");
-    row("Command3", QAccessible::Button, "Рівень 2 Від 1  до 1000");
-    row("Command7", QAccessible::Button, "Рівень 5 Від 1 до 1000000");
-    row("Command2", QAccessible::Button, "Грати");
-    row("cmdend", QAccessible::Button, "Здаюсь");
-    row("Text1", QAccessible::EditableText, "Ваше число");
-    row("List1", QAccessible::List, "Історія ходів");
-    row("Label3", QAccessible::StaticText, "00");
-    row("Label4", QAccessible::StaticText, ":");
-    row("Label5", QAccessible::StaticText, "00");
-    row("Label1", QAccessible::StaticText, "");
-    row("Label2", QAccessible::StaticText, "");
-    row("Picture3", QAccessible::Graphic, "Стоси фішок казино");
-    row("Picture1", QAccessible::Graphic, "Пачки банкнот");
+    row("Command1", QAccessible::Button, "Рівень1 Від 1 до 100", "Почати гру з числом від 1 до 100");
+    row("Command3", QAccessible::Button, "Рівень 2 Від 1  до 1000", "Почати гру з числом від 1 до 1000");
+    row("Command5", QAccessible::Button, "Рівень 3 Від 1 до 10000", "Почати гру з числом від 1 до 10000");
+    row("Command6", QAccessible::Button, "Рівень 4 Від 1 до 100000", "Почати гру з числом від 1 до 100000");
+    row("Command7", QAccessible::Button, "Рівень 5 Від 1 до 1000000", "Почати гру з числом від 1 до 1000000");
+    row("Command2", QAccessible::Button, "Грати", "Перевірити число з поля введення");
+    row("cmdend", QAccessible::Button, "Здаюсь", "Здатися і закрити гру");
+    row("Text1", QAccessible::EditableText, "Ваше число", "Поле, куди вводять число");
+    row("List1", QAccessible::List, "Історія ходів", "Ваші числа і відповіді гри, по рядку на хід");
+    row("Label3", QAccessible::StaticText, "00", "Хвилини годинника гри");
+    row("Label4", QAccessible::StaticText, ":", "Роздільник хвилин і секунд");
+    row("Label5", QAccessible::StaticText, "00", "Секунди годинника гри");
+    row("Label1", QAccessible::StatusBar, "", "Рядок стану з кількістю ходів і часом гри");
+    row("Label2", QAccessible::StaticText, "", "Підказка, в яких межах число, а після виграшу повідомлення про виграш");
+    row("Label6", QAccessible::StaticText, "Гра Тарвіна, вгадай задумане число за якнайменше ходів", "Про гру");
+    row("Picture3", QAccessible::Graphic, "Стоси фішок казино", "Ставка у грі, фішки казино до вгаданого числа");
+    row("Picture1", QAccessible::Graphic, "Пачки банкнот", "Виграш, пачки банкнот після вгаданого числа");
   }
   void screenReadersHearWhatIsShown() {
     QFETCH(QString, control);
     QFETCH(int, role);
     QFETCH(QString, name);
+    QFETCH(QString, description);
     QAccessibleInterface* iface = Accessible(Find(control.toLatin1().constData()));
     QVERIFY(iface && iface->isValid());
     QCOMPARE(int(iface->role()), role);
     QCOMPARE(iface->text(QAccessible::Name), name);
-    const QString description = iface->text(QAccessible::Description);
-    QVERIFY2(HasCyrillic(description), qPrintable(control + ": " + description));
+    QCOMPARE(iface->text(QAccessible::Description), description);
+  }
+
+  // The top level is a frame named by the caption, whose children come in the
+  // order a sighted player reads the window, and last the news of the move.
+  void theWindowIsReadInReadingOrder() {
+    QAccessibleInterface* window = Accessible(form.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Гра \"Тарвіна\""));
+    const QStringList order{"Label3", "Label4",   "Label5",   "Label2", "Command1", "Command3", "Command5",
+                            "Command6", "Command7", "List1",  "Text1",    "Picture3", "Picture1", "Command2",
+                            "cmdend", "Label1",   "Label6"};
+    QCOMPARE(window->childCount(), order.size() + 1);
+    for (int i = 0; i < order.size(); ++i) {
+      QAccessibleInterface* child = window->child(i);
+      QVERIFY(child);
+      QCOMPARE(child->object()->objectName(), order[i]);
+      QCOMPARE(window->indexOfChild(child), i);
+      QCOMPARE(child->parent(), window);
+    }
+    QAccessibleInterface* news = window->child(int(order.size()));
+    QCOMPARE(news->role(), QAccessible::Notification);
+    QCOMPARE(news->parent(), window);
+    QCOMPARE(window->indexOfChild(news), order.size());
+    QVERIFY(news->state().invisible);
+    QCOMPARE(news->text(QAccessible::Name), QString());
   }
 
   void accessibleStatesFollowTheGame() {
@@ -726,40 +750,108 @@ class WindowTest : public QObject, private WindowDriver {
       QVERIFY(!row->state().invisible);
       QCOMPARE(list->childAt(row->rect().center().x(), row->rect().center().y()), row);
     }
-    QAccessibleInterface* old = list->child(0);
+    const QAccessible::Id old = QAccessible::uniqueId(list->child(0));
     Guess(QStringLiteral("42"));
     Click("Command1");  // a new game empties the history
     QCOMPARE(list->childCount(), 0);
-    QVERIFY(!old->isValid() || old->text(QAccessible::Name).isEmpty());
+    QCOMPARE(QAccessible::accessibleInterface(old), nullptr);  // the old game's rows are gone
   }
 
-  void changesAreAnnounced() {
-    events.clear();
+  // Each move's news, as a screen reader gets it: the window's notification is
+  // shown once, saying what the move changed; a clock tick tells nothing.
+  void eachMoveIsToldAsNews_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("step");  // a button, a guess, or "tick"
+    QTest::addColumn<QString>("news");  // empty: none told
+    const QString status = QStringLiteral("Кількість ходів -%1. Час виконання: -0- хвилин, %2- секунд");
+    QTest::newRow("level start") << QStringList{} << "Command1" << "Введи число від 1 до 100";
+    QTest::newRow("too many") << QStringList{"Command1"} << "50" << " 50 Багато. " + status.arg(1).arg(0);
+    QTest::newRow("too few") << QStringList{"Command1", "tick"} << "10" << " 10 Мало. " + status.arg(1).arg(1);
+    QTest::newRow("the same guess again") << QStringList{"Command1", "50"} << "50" << " 50 Багато. " + status.arg(2).arg(0);
+    QTest::newRow("the win") << QStringList{"Command1", "50"} << "42"
+                             << " 42 Отримай виграш. " + status.arg(2).arg(0) + ". Фішки змінилися на пачки банкнот";
+    QTest::newRow("a new game after a win") << QStringList{"Command1", "42"} << "Command3"
+                                            << "Введи число від 1 до 1000. Банкноти змінилися на фішки";
+    QTest::newRow("a clock tick") << QStringList{"Command1"} << "tick" << "";
+  }
+  void eachMoveIsToldAsNews() {
+    QFETCH(QStringList, before);
+    QFETCH(QString, step);
+    QFETCH(QString, news);
+    QVERIFY(ShowActive());
+    const auto take = [this](const QString& what) {
+      if (what == "tick") {
+        QVERIFY(Tick(1));
+      } else if (what.startsWith("Command")) {
+        Click(what.toLatin1().constData());
+      } else {
+        Guess(what);
+      }
+    };
     // Switched on as a running screen reader would, and events caught before they reach it.
     QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
     QVERIFY(platform);
     platform->setActive(true);
-    QAccessible::installUpdateHandler(RecordEvent);
+    QTestAccessibility::initialize();
+    for (const QString& what : before) take(what);
+    QTestAccessibility::clearEvents();
+    take(step);
+    QAccessibleInterface* window = Accessible(form.get());
+    QAccessibleInterface* told = window->child(window->childCount() - 1);
+    int shown = 0;
+    for (const QAccessibleEvent* event : QTestAccessibility::events()) {
+      shown += event->type() == QAccessible::ObjectShow && event->accessibleInterface() == told;
+    }
+    QTestAccessibility::cleanup();
+    platform->setActive(false);
+    QCOMPARE(shown, news.isEmpty() ? 0 : 1);
+    if (!news.isEmpty()) QCOMPARE(told->text(QAccessible::Name), news);
+    QCOMPARE(told->state().invisible, before.isEmpty() && news.isEmpty());
+  }
+
+  // The history's own events: a new row, the row the arrow keys move to, and
+  // on a new game every row of the last one gone.
+  void historyChangesAreAnnounced() {
+    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform);
+    platform->setActive(true);
+    QTestAccessibility::initialize();
+    QTestAccessibility::clearEvents();
+    QVERIFY(ShowActive());
+    auto* list = Find<HistoryList>("List1");
     Click("Command1");
     Guess(QStringLiteral("50"));
     Guess(QStringLiteral("60"));
-    QVERIFY(ShowActive());
-    Find("List1")->setFocus();
-    QTest::keyClick(Find("List1"), Qt::Key_Down);
-    QTest::keyClick(Find("List1"), Qt::Key_Down);
-    QAccessible::installUpdateHandler(nullptr);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    Guess(QStringLiteral("42"));
+    QAccessibleEvent created(list, QAccessible::ObjectCreated);
+    created.setChild(0);
+    const bool wasCreated = QTestAccessibility::containsEvent(&created);
+    QAccessibleEvent focus(list, QAccessible::Focus);
+    focus.setChild(1);
+    const bool followed = QTestAccessibility::containsEvent(&focus);
+    QList<QAccessible::Id> rows;
+    QAccessibleInterface* accessibleList = Accessible(list);
+    for (int i = 0; i < accessibleList->childCount(); ++i) rows << QAccessible::uniqueId(accessibleList->child(i));
+    QTestAccessibility::clearEvents();
+    Click("Command1");
+    QList<QAccessible::Id> gone;
+    for (const QAccessibleEvent* event : QTestAccessibility::events()) {
+      if (event->type() == QAccessible::ObjectDestroyed && !event->object()) gone << event->uniqueId();
+    }
+    QAccessibleEvent reordered(list, QAccessible::ObjectReorder);
+    const bool wasReordered = QTestAccessibility::containsEvent(&reordered);
+    QTestAccessibility::cleanup();
     platform->setActive(false);
-    const QString nameChanged = QString::number(QAccessible::NameChanged, 16);
-    QVERIFY2(events.contains("Label2 " + nameChanged), qPrintable(events.join(", ")));
-    QVERIFY2(events.contains("Label1 " + nameChanged), qPrintable(events.join(", ")));
-    QVERIFY2(events.contains("List1 " + QString::number(QAccessible::ObjectCreated, 16) + " 0"),
-             qPrintable(events.join(", ")));
-    // The row the arrow keys move to is the one a reader follows.
-    QVERIFY2(events.contains("List1 " + QString::number(QAccessible::Focus, 16) + " 1"),
-             qPrintable(events.join(", ")));
-    // The level start emptied the history: its rows are gone.
-    QVERIFY2(events.contains("List1 " + QString::number(QAccessible::ObjectReorder, 16)),
-             qPrintable(events.join(", ")));
+    QVERIFY(wasCreated);
+    QVERIFY(followed);
+    QCOMPARE(rows.size(), 3);
+    std::sort(rows.begin(), rows.end());
+    std::sort(gone.begin(), gone.end());
+    QCOMPARE(gone, rows);
+    QVERIFY(wasReordered);
   }
 
   void closingTheWindowEndsTheProgram_data() {

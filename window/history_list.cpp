@@ -16,6 +16,7 @@
 namespace {
 constexpr int kTextMargin = 2;  // between the frame and a row's text
 QAccessibleInterface* HistoryListFactory(const QString&, QObject* object);
+void TellRowsGone(HistoryList* list);
 }  // namespace
 
 HistoryList::HistoryList(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -47,6 +48,7 @@ void HistoryList::AddRow(const QString& row) {
 }
 
 void HistoryList::Clear() {
+  TellRowsGone(this);
   rows_.clear();
   current_ = -1;
   ++generation_;
@@ -147,7 +149,7 @@ class HistoryRowAccessible final : public QAccessibleInterface {
  public:
   HistoryRowAccessible(HistoryList* list, int row) : list_(list), row_(row), generation_(list->Generation()) {}
 
-  bool isValid() const override { return list_ && list_->Generation() == generation_ && row_ < list_->count(); }
+  bool isValid() const override { return list_ && list_->Generation() == generation_ && row_ < list_->RowCount(); }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
   QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(list_); }
@@ -157,7 +159,7 @@ class HistoryRowAccessible final : public QAccessibleInterface {
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QAccessible::Role role() const override { return QAccessible::ListItem; }
   QString text(QAccessible::Text kind) const override {
-    return kind == QAccessible::Name && isValid() ? list_->row(row_) : QString();
+    return kind == QAccessible::Name && isValid() ? list_->RowText(row_) : QString();
   }
   void setText(QAccessible::Text, const QString&) override {}
 
@@ -193,11 +195,20 @@ class HistoryListAccessible final : public QAccessibleWidget {
   explicit HistoryListAccessible(HistoryList* list) : QAccessibleWidget(list, QAccessible::List) {}
   ~HistoryListAccessible() override { Forget(); }
 
-  int childCount() const override { return int(List()->count()); }
+  // Each row a reader was handed is announced as removed, while it still is one.
+  void RowsGone() {
+    for (auto row = rows_.cbegin(); row != rows_.cend(); ++row) {
+      QAccessibleEvent gone(QAccessible::accessibleInterface(row.value()), QAccessible::ObjectDestroyed);
+      QAccessible::updateAccessibility(&gone);
+    }
+    Forget();
+  }
+
+  int childCount() const override { return int(List()->RowCount()); }
 
   // Rows get an interface only when asked for, and keep it while their game lasts.
   QAccessibleInterface* child(int index) const override {
-    if (index < 0 || index >= List()->count()) return nullptr;
+    if (index < 0 || index >= List()->RowCount()) return nullptr;
     if (generation_ != List()->Generation()) {
       Forget();
       generation_ = List()->Generation();
@@ -226,6 +237,12 @@ class HistoryListAccessible final : public QAccessibleWidget {
   mutable QHash<int, QAccessible::Id> rows_;
   mutable int generation_ = 0;
 };
+
+void TellRowsGone(HistoryList* list) {
+  if (auto* accessible = dynamic_cast<HistoryListAccessible*>(QAccessible::queryAccessibleInterface(list))) {
+    accessible->RowsGone();
+  }
+}
 
 QAccessibleInterface* HistoryListFactory(const QString&, QObject* object) {
   if (auto* list = qobject_cast<HistoryList*>(object)) return new HistoryListAccessible(list);

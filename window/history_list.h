@@ -21,8 +21,8 @@ class HistoryList : public QAbstractScrollArea {
   void AddRow(const QString& row);
   void Clear();
 
-  qsizetype count() const { return rows_.size(); }
-  const QString& row(qsizetype index) const { return rows_[index]; }
+  qsizetype RowCount() const { return rows_.size(); }
+  const QString& RowText(qsizetype index) const { return rows_[index]; }
   int RowHeight() const;
   // The selected row, or -1; a click or the arrow keys select one.
   int CurrentRow() const { return current_; }
