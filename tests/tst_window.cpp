@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -514,9 +515,11 @@ class WindowTest : public QObject, private WindowDriver {
     QCOMPARE(visited, order);
   }
 
-  // Run once as it is and once with QT_SCALE_FACTOR=2. Each box shows the top-left
-  // of the bitmap made for the screen's scale, pixel for pixel, cut off at its
-  // inside, and the bitmap leaves the two-pixel sunken border as a bare box draws it.
+  // Run at every scale the window is checked at (1, and through CTest 1.25, 1.5,
+  // 1.75 and 2). Each box shows the top-left of its bitmap, cut off at its
+  // inside: at scale 1 the small bitmap pixel for pixel, at every larger scale
+  // the double-size one, pixel for pixel at 2 and drawn down smoothly below it.
+  // The bitmap leaves the two-pixel sunken border as a bare box draws it.
   void picturesShowTheirBitmapFromTheTopLeft_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("bitmap");
@@ -533,26 +536,128 @@ class WindowTest : public QObject, private WindowDriver {
     QCOMPARE(picture->contentsRect(), QRect(2, 2, 157, 117));
     QCOMPARE(NetpbmImage(":/assets/" + bitmap + ".ppm").size(), size);
 
-    const int scale = qRound(form->devicePixelRatioF());
-    const QImage drawn = NetpbmImage(":/assets/" + bitmap + (scale == 1 ? ".ppm" : "@2x.ppm"));
-    QCOMPARE(drawn.size(), size * scale);
+    const qreal scale = form->devicePixelRatioF();
+    const bool large = scale > 1;
+    QImage drawn = NetpbmImage(":/assets/" + bitmap + (large ? "@2x.ppm" : ".ppm"));
+    QCOMPARE(drawn.size(), size * (large ? 2 : 1));
     const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown.size(), QSize(161, 121) * scale);
-    const QRect inside(QPoint(2, 2) * scale, QSize(157, 117) * scale);
-    QImage expected = drawn.copy(QRect(QPoint(0, 0), inside.size())).convertToFormat(QImage::Format_RGB32);
-    expected.setDevicePixelRatio(shown.devicePixelRatio());
-    QCOMPARE(shown.copy(inside), expected);
+    QCOMPARE(shown.size(), (QSizeF(161, 121) * scale).toSize());
+    const QRectF exact(QPointF(2, 2) * scale, QSizeF(157, 117) * scale);
+    const QRect inside(QPoint(qCeil(exact.left()), qCeil(exact.top())),
+                       QPoint(qFloor(exact.right()) - 1, qFloor(exact.bottom()) - 1));
+
+    QImage expected(shown.size(), QImage::Format_RGB32);
+    expected.fill(Qt::black);
+    expected.setDevicePixelRatio(scale);
+    {
+      QPainter painter(&expected);
+      painter.setClipRect(QRect(2, 2, 157, 117));
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      drawn.setDevicePixelRatio(large ? 2 : 1);
+      painter.drawImage(QPoint(2, 2), drawn);
+    }
+    if (scale == 1 || scale == 2) {  // there the bitmap's own pixels, untouched
+      QCOMPARE(expected.copy(inside), drawn.copy(QRect(QPoint(0, 0), inside.size())).convertToFormat(QImage::Format_RGB32));
+    }
+    QCOMPARE(shown.copy(inside), expected.copy(inside));
 
     PictureBox bare(nullptr);
     bare.setPalette(picture->palette());
     bare.resize(picture->size());
     const QImage frame = bare.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QVERIFY(frame.pixel(0, 0) != frame.pixel(inside.center()));  // there is a border to keep
+    // Where the scale is a fraction, the screen pixels the inside only partly
+    // covers are shared by the picture and the border's inner line.
+    const QRect touched(QPoint(qFloor(exact.left()), qFloor(exact.top())),
+                        QPoint(qCeil(exact.right()) - 1, qCeil(exact.bottom()) - 1));
     int changed = 0;
     for (int y = 0; y < shown.height(); ++y) {
-      for (int x = 0; x < shown.width(); ++x) changed += !inside.contains(x, y) && shown.pixel(x, y) != frame.pixel(x, y);
+      for (int x = 0; x < shown.width(); ++x) changed += !touched.contains(x, y) && shown.pixel(x, y) != frame.pixel(x, y);
     }
     QCOMPARE(changed, 0);
+  }
+
+  // Every stop of the tab order shows where the focus is, on what is drawn: Tab
+  // to it, and it looks different from when Tab takes the focus on; the mark
+  // spans the control (the history's, its first row, is checked on its own).
+  void everyFocusStopShowsTheFocus_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("game");  // "idle", "playing" or "won"
+    for (const char* name : {"Command1", "Text1", "Command3", "cmdend", "Command5", "Command6", "Command7", "Picture3"}) {
+      QTest::addRow("%s, idle", name) << name << "idle";
+    }
+    QTest::newRow("Command2, playing") << "Command2" << "playing";
+    QTest::newRow("Picture1, won") << "Picture1" << "won";
+  }
+  void everyFocusStopShowsTheFocus() {
+    QFETCH(QString, control);
+    QFETCH(QString, game);
+    QVERIFY(ShowActive());
+    if (game != "idle") Click("Command1");
+    if (game == "won") Guess(QStringLiteral("42"));
+    QWidget* widget = Find(control.toLatin1().constData());
+    // Reached by Tab, which is when the style shows the focus: round the order if it is there already.
+    if (widget->hasFocus()) QTest::keyClick(widget, Qt::Key_Tab);
+    QVERIFY(TabTo(control.toLatin1().constData()));
+    const QImage focused = widget->grab().toImage();
+    QTest::keyClick(widget, Qt::Key_Tab);
+    QVERIFY(!widget->hasFocus());
+    const QImage unfocused = widget->grab().toImage();
+    QRect changed;
+    for (int y = 0; y < focused.height(); ++y) {
+      for (int x = 0; x < focused.width(); ++x) {
+        if (focused.pixel(x, y) != unfocused.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+      }
+    }
+    QVERIFY2(changed.width() > focused.width() / 2 && changed.height() > focused.height() / 2,
+             qPrintable(QStringLiteral("the focus mark spans %1,%2 %3×%4 of %5×%6")
+                            .arg(changed.x()).arg(changed.y()).arg(changed.width()).arg(changed.height())
+                            .arg(focused.width()).arg(focused.height())));
+  }
+
+  // Run at every scale too. Each framed control, as the window paints it, has its frame
+  // whole on all four sides: its outermost line of screen pixels is frame, not
+  // the control's fill, and none of the window's green shows anywhere inside it.
+  void framesAreWholeAtEveryScale_data() {
+    QTest::addColumn<QString>("control");
+    for (const char* name : {"List1", "Text1", "Picture3", "Command1", "Command3", "Command5", "Command6", "Command7",
+                             "Command2", "cmdend"}) {
+      QTest::newRow(name) << name;
+    }
+  }
+  void framesAreWholeAtEveryScale() {
+    QFETCH(QString, control);
+    QVERIFY(ShowActive());
+    QWidget* widget = Find(control.toLatin1().constData());
+    widget->setEnabled(true);  // Play too, so that every face is the yellow
+    Find("Label2")->setFocus();  // no focus mark anywhere
+    const QImage shown = form->grab().toImage();
+    const qreal scale = form->devicePixelRatioF();
+    QCOMPARE(shown.size(), form->size() * scale);
+    const QRectF exact(QRectF(widget->geometry()).topLeft() * scale, QRectF(widget->geometry()).size() * scale);
+    // The screen pixels the control covers whole.
+    const QRect covered(QPoint(qCeil(exact.left()), qCeil(exact.top())),
+                        QPoint(qFloor(exact.right()) - 1, qFloor(exact.bottom()) - 1));
+    const QRgb green = qRgb(128, 255, 128);
+    const QRgb fill = qobject_cast<PictureBox*>(widget) ? widget->palette().color(QPalette::Window).rgb() : qRgb(255, 255, 128);
+    // The entry's frame has rounded corners, outside which the green shows.
+    const int corner = qCeil(2 * scale);
+    int greenInside = RealCount(shown, covered, green);
+    for (const QPoint& at : {covered.topLeft(), covered.topRight() - QPoint(corner - 1, 0),
+                             covered.bottomLeft() - QPoint(0, corner - 1), covered.bottomRight() - QPoint(corner - 1, corner - 1)}) {
+      greenInside -= RealCount(shown, QRect(at, QSize(corner, corner)), green);
+    }
+    QCOMPARE(greenInside, 0);
+    const QList<QPair<const char*, QRect>> sides{
+        {"top", QRect(covered.topLeft(), QSize(covered.width(), 1))},
+        {"bottom", QRect(covered.bottomLeft(), QSize(covered.width(), 1))},
+        {"left", QRect(covered.topLeft(), QSize(1, covered.height()))},
+        {"right", QRect(covered.topRight(), QSize(1, covered.height()))}};
+    for (const auto& [side, line] : sides) {
+      const int plain = RealCount(shown, line, fill);
+      QVERIFY2(plain * 10 < line.width() * line.height(),
+               qPrintable(QStringLiteral("%1 of %2 pixels of the %3 side are fill").arg(plain).arg(line.width() * line.height()).arg(side)));
+    }
   }
 
   // Where each text stands inside its control, as drawn: centred or at the left

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionFrame>
 #include <algorithm>
 
 namespace {
@@ -26,6 +27,11 @@ HistoryList::HistoryList(QWidget* parent) : QAbstractScrollArea(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   viewport()->setBackgroundRole(QPalette::Base);
+  // The list's own background too: where the screen scales, the frame's lines
+  // and the view's edge fall on parts of pixels, and what shows between them
+  // is the list's, not the window's green.
+  setBackgroundRole(QPalette::Base);
+  setAutoFillBackground(true);
   verticalScrollBar()->setSingleStep(1);
 }
 
@@ -76,6 +82,31 @@ void HistoryList::SetCurrentRow(int row) {
     focus.setChild(current_);
     QAccessible::updateAccessibility(&focus);
   }
+}
+
+// The frame. The style draws its lines on the pixel grid of scale 1; where the
+// screen scales by a fraction a line can fall short of the list's last screen
+// pixels, which then show the fill. Here they are strips the frame's width in
+// the colour the style draws, which cover the list's edge whole at any scale.
+bool HistoryList::event(QEvent* event) {
+  if (event->type() != QEvent::Paint) return QAbstractScrollArea::event(event);
+  QImage sample(4, 4, QImage::Format_RGB32);
+  sample.fill(palette().color(QPalette::Base));
+  {
+    QPainter samplePainter(&sample);
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    option.rect = sample.rect();
+    style()->drawControl(QStyle::CE_ShapedFrame, &option, &samplePainter, this);
+  }
+  const QColor line = sample.pixelColor(0, 0);
+  const int width = frameWidth();
+  QPainter painter(this);
+  painter.fillRect(QRect(0, 0, this->width(), width), line);
+  painter.fillRect(QRect(0, height() - width, this->width(), width), line);
+  painter.fillRect(QRect(0, 0, width, height()), line);
+  painter.fillRect(QRect(this->width() - width, 0, width, height()), line);
+  return true;
 }
 
 void HistoryList::paintEvent(QPaintEvent* event) {

@@ -33,6 +33,7 @@ class HistoryList : public QAbstractScrollArea {
   int Generation() const { return generation_; }
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;

@@ -5,6 +5,7 @@
 
 #include <QAccessibleWidget>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 
 namespace {
 
@@ -42,4 +43,21 @@ void PictureBox::paintEvent(QPaintEvent* event) {
   } else {
     painter.drawImage(contentsRect().topLeft(), picture_);
   }
+  // It is a stop of the tab order, so it shows the focus as the buttons do.
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = contentsRect().adjusted(2, 2, -2, -2);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+  }
+}
+
+void PictureBox::focusInEvent(QFocusEvent* event) {
+  QFrame::focusInEvent(event);
+  update();
+}
+
+void PictureBox::focusOutEvent(QFocusEvent* event) {
+  QFrame::focusOutEvent(event);
+  update();
 }
