@@ -171,7 +171,10 @@ class ScreenReaderTest : public QObject {
                         QStringLiteral("ChildrenChanged"), this, SLOT(ChildrenChanged(QDBusMessage))));
     QVERIFY2(game.Start(QStringLiteral(TARVINA_BINARY)), qPrintable(game.failure));
   }
-  void cleanupTestCase() { game.Stop(); }
+  void cleanupTestCase() {
+    game.Stop();
+    qInfo().noquote() << "What Orca said:\n" + speech.Heard().join('\n');
+  }
 
   // Orca reads the window and the focused level button when the game opens.
   void theWindowIsReadWhenItOpens() {
@@ -231,7 +234,12 @@ class ScreenReaderTest : public QObject {
     QVERIFY2(row.contains(QStringLiteral("секунд. Фішки змінилися на пачки банкнот")), qPrintable(row));
     // Each piece of news once: the winning row is not followed by the win's message again.
     QCOMPARE(row.count(QStringLiteral("Отримай виграш")), 1);
-    qInfo().noquote() << "What the player heard:\n" + speech.HeardSince(start).join('\n');
+    // The focus stayed in the entry, and a reader is told so.
+    constexpr quint64 kFocused = quint64(1) << 12;
+    const QList<Reference> controls = Children(Frame());
+    QVERIFY(controls.size() > 10);
+    QCOMPARE(Name(controls[10]), QStringLiteral("Ваше число"));
+    QVERIFY(States(controls[10]) & kFocused);
   }
 
   // Orca's commands for the window's title and its status bar.
