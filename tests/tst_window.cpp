@@ -583,36 +583,55 @@ class WindowTest : public QObject, private WindowDriver {
   void everyFocusStopShowsTheFocus_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("game");  // "idle", "playing" or "won"
+    QTest::addColumn<bool>("byKey");    // false: focused by a click, before any key
+    QTest::addColumn<bool>("inside");   // the mark lies inside the control's border, clear of it
     for (const char* name : {"Command1", "Text1", "Command3", "cmdend", "Command5", "Command6", "Command7", "Picture3"}) {
-      QTest::addRow("%s, idle", name) << name << "idle";
+      QTest::addRow("%s, idle", name) << name << "idle" << true << (QByteArray(name) != "Text1");
     }
-    QTest::newRow("Command2, playing") << "Command2" << "playing";
-    QTest::newRow("Picture1, won") << "Picture1" << "won";
+    QTest::newRow("Command2, playing") << "Command2" << "playing" << true << true;
+    QTest::newRow("Picture1, won") << "Picture1" << "won" << true << true;
+    QTest::newRow("Picture3 clicked") << "Picture3" << "idle" << false << true;
   }
   void everyFocusStopShowsTheFocus() {
     QFETCH(QString, control);
     QFETCH(QString, game);
+    QFETCH(bool, byKey);
+    QFETCH(bool, inside);
     QVERIFY(ShowActive());
     if (game != "idle") Click("Command1");
     if (game == "won") Guess(QStringLiteral("42"));
     QWidget* widget = Find(control.toLatin1().constData());
-    // Reached by Tab, which is when the style shows the focus: round the order if it is there already.
-    if (widget->hasFocus()) QTest::keyClick(widget, Qt::Key_Tab);
-    QVERIFY(TabTo(control.toLatin1().constData()));
-    const QImage focused = widget->grab().toImage();
-    QTest::keyClick(widget, Qt::Key_Tab);
-    QVERIFY(!widget->hasFocus());
-    const QImage unfocused = widget->grab().toImage();
+    const QImage before = Painted(widget);
+    if (byKey) {
+      // Reached by Tab, which is when the style shows the focus: round the order if it is there already.
+      if (widget->hasFocus()) QTest::keyClick(widget, Qt::Key_Tab);
+      QVERIFY(TabTo(control.toLatin1().constData()));
+    } else {
+      QTest::mouseClick(widget, Qt::LeftButton);
+      QVERIFY(widget->hasFocus());
+    }
+    const QImage focused = Painted(widget);
+    if (byKey) {
+      QTest::keyClick(widget, Qt::Key_Tab);
+      QVERIFY(!widget->hasFocus());
+    }
+    const QImage unfocused = byKey ? Painted(widget) : before;
     QRect changed;
     for (int y = 0; y < focused.height(); ++y) {
       for (int x = 0; x < focused.width(); ++x) {
         if (focused.pixel(x, y) != unfocused.pixel(x, y)) changed |= QRect(x, y, 1, 1);
       }
     }
-    QVERIFY2(changed.width() > focused.width() / 2 && changed.height() > focused.height() / 2,
-             qPrintable(QStringLiteral("the focus mark spans %1,%2 %3×%4 of %5×%6")
-                            .arg(changed.x()).arg(changed.y()).arg(changed.width()).arg(changed.height())
-                            .arg(focused.width()).arg(focused.height())));
+    const QString where = QStringLiteral("the focus mark spans %1,%2 %3×%4 of %5×%6")
+                              .arg(changed.x()).arg(changed.y()).arg(changed.width()).arg(changed.height())
+                              .arg(focused.width()).arg(focused.height());
+    if (!byKey) {
+      // As with the buttons, a click shows no mark until the keyboard is used.
+      QVERIFY2(changed.isEmpty(), qPrintable(where));
+      return;
+    }
+    QVERIFY2(changed.width() > focused.width() / 2 && changed.height() > focused.height() / 2, qPrintable(where));
+    if (inside) QVERIFY2(focused.rect().adjusted(3, 3, -3, -3).contains(changed), qPrintable(where));
   }
 
   // Run at every scale too. Each framed control, as the window paints it, has its frame

@@ -27,11 +27,6 @@ HistoryList::HistoryList(QWidget* parent) : QAbstractScrollArea(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   viewport()->setBackgroundRole(QPalette::Base);
-  // The list's own background too: where the screen scales, the frame's lines
-  // and the view's edge fall on parts of pixels, and what shows between them
-  // is the list's, not the window's green.
-  setBackgroundRole(QPalette::Base);
-  setAutoFillBackground(true);
   verticalScrollBar()->setSingleStep(1);
 }
 

@@ -51,13 +51,3 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
   }
 }
-
-void PictureBox::focusInEvent(QFocusEvent* event) {
-  QFrame::focusInEvent(event);
-  update();
-}
-
-void PictureBox::focusOutEvent(QFocusEvent* event) {
-  QFrame::focusOutEvent(event);
-  update();
-}
