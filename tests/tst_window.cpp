@@ -40,6 +40,13 @@ int RealCount(const QImage& image, const QRect& rect, QRgb colour) {
   return count;
 }
 
+// QTestAccessibility keeps copies of the events it caught and forgets them
+// without freeing them.
+void ClearAccessibilityEvents() {
+  qDeleteAll(QTestAccessibility::events());
+  QTestAccessibility::clearEvents();
+}
+
 bool HasCyrillic(const QString& text) {
   return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
 }
@@ -918,7 +925,7 @@ class WindowTest : public QObject, private WindowDriver {
     platform->setActive(true);
     QTestAccessibility::initialize();
     for (const QString& what : before) take(what);
-    QTestAccessibility::clearEvents();
+    ClearAccessibilityEvents();
     take(step);
     QAccessibleInterface* window = Accessible(form.get());
     QAccessibleInterface* told = window->child(window->childCount() - 1);
@@ -926,6 +933,7 @@ class WindowTest : public QObject, private WindowDriver {
     for (const QAccessibleEvent* event : QTestAccessibility::events()) {
       shown += event->type() == QAccessible::ObjectShow && event->accessibleInterface() == told;
     }
+    ClearAccessibilityEvents();
     QTestAccessibility::cleanup();
     platform->setActive(false);
     QCOMPARE(shown, news.isEmpty() ? 0 : 1);
@@ -940,7 +948,7 @@ class WindowTest : public QObject, private WindowDriver {
     QVERIFY(platform);
     platform->setActive(true);
     QTestAccessibility::initialize();
-    QTestAccessibility::clearEvents();
+    ClearAccessibilityEvents();
     QVERIFY(ShowActive());
     auto* list = Find<HistoryList>("List1");
     Click("Command1");
@@ -959,7 +967,7 @@ class WindowTest : public QObject, private WindowDriver {
     QList<QAccessible::Id> rows;
     QAccessibleInterface* accessibleList = Accessible(list);
     for (int i = 0; i < accessibleList->childCount(); ++i) rows << QAccessible::uniqueId(accessibleList->child(i));
-    QTestAccessibility::clearEvents();
+    ClearAccessibilityEvents();
     Click("Command1");
     QList<QAccessible::Id> gone;
     for (const QAccessibleEvent* event : QTestAccessibility::events()) {
@@ -967,6 +975,7 @@ class WindowTest : public QObject, private WindowDriver {
     }
     QAccessibleEvent reordered(list, QAccessible::ObjectReorder);
     const bool wasReordered = QTestAccessibility::containsEvent(&reordered);
+    ClearAccessibilityEvents();
     QTestAccessibility::cleanup();
     platform->setActive(false);
     QVERIFY(wasCreated);
