@@ -415,7 +415,10 @@ void Form1::SetLabel4Visible(bool visible) { Label4->setVisible(visible); }
 void Form1::SetVisible(game::Picture picture, bool visible) {
   const bool stake = picture == game::Picture::Picture3;
   PictureBox* box = stake ? Picture3 : Picture1;
-  if (visible && box->isHidden()) pending_.picture = QString::fromUtf8(kLayout[stake ? RowOf("Picture3") : RowOf("Picture1")].newsWhenShown);
+  if (visible && box->isHidden()) {
+    const std::size_t row = stake ? RowOf("Picture3") : RowOf("Picture1");
+    pending_.picture = QString::fromUtf8(kLayout[row].newsWhenShown);
+  }
   box->setVisible(visible);
 }
 
