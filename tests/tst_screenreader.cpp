@@ -240,6 +240,12 @@ class ScreenReaderTest : public QObject {
     QVERIFY(controls.size() > 10);
     QCOMPARE(Name(controls[10]), QStringLiteral("Ваше число"));
     QVERIFY(States(controls[10]) & kFocused);
+    // What was spoken is the notification's own name, and it is showing.
+    constexpr quint64 kShowing = quint64(1) << 25;
+    const Reference news = controls.last();
+    QCOMPARE(Role(news), 101u);  // ATSPI_ROLE_NOTIFICATION
+    QVERIFY2(!Name(news).isEmpty() && row.startsWith(Name(news)), qPrintable(Name(news)));
+    QVERIFY(States(news) & kShowing);
   }
 
   // Orca's commands for the window's title and its status bar.
