@@ -21,6 +21,8 @@ namespace {
 // Generous for a loaded machine: Orca and speech-dispatcher are Python and
 // sub-processes, and under the sanitizers the game is slow to start.
 constexpr int kSpeechDeadline = 30000;
+// What Orca says first when the focus reaches a control.
+const QString kFocusReached = QStringLiteral("^(Рівень|Здаюсь|Історія ходів|Грати|Стоси|Пачки|Ваше).*");
 
 // What Orca said, one utterance a line, read from where the last wait stopped.
 class Speech {
@@ -262,10 +264,7 @@ class ScreenReaderTest : public QObject {
   void theHistoryIsReadRowByRow() {
     for (int i = 0; i < 6; ++i) {
       Key("Tab");
-      if (speech.WaitFor(QStringLiteral("^(Рівень|Здаюсь|Історія ходів|Грати|Стоси|Пачки|Ваше)")).captured(1) ==
-          QStringLiteral("Історія ходів")) {
-        break;
-      }
+      if (speech.WaitFor(kFocusReached).captured(0).startsWith(QStringLiteral("Історія ходів"))) break;
     }
     Key("Down");
     const QRegularExpressionMatch first = speech.WaitFor(QStringLiteral("^ ?50 (Багато|Мало|Отримай виграш)"));
@@ -290,10 +289,7 @@ class ScreenReaderTest : public QObject {
     // Back to level 1: Shift+Tab through give-up and level 2, past the locked Play and the entry.
     for (int i = 0; i < 8; ++i) {
       Key("shift+Tab");
-      if (!speech.WaitFor(QStringLiteral("^(Рівень|Здаюсь|Історія ходів|Грати|Стоси|Пачки|Ваше)")).captured(1).isEmpty() &&
-          speech.Heard().value(speech.Position() - 1).startsWith(QStringLiteral("Рівень1 "))) {
-        break;
-      }
+      if (speech.WaitFor(kFocusReached).captured(0).startsWith(QStringLiteral("Рівень1 "))) break;
     }
     Key("space");
     QVERIFY2(speech.WaitFor(QStringLiteral("^сповіщення Введи число від 1 до 100")).hasMatch(),
