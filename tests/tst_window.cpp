@@ -844,6 +844,8 @@ class WindowTest : public QObject, private WindowDriver {
     QCOMPARE(window->indexOfChild(news), order.size());
     QVERIFY(news->state().invisible);
     QCOMPARE(news->text(QAccessible::Name), QString());
+    QCOMPARE(window->child(-1), nullptr);
+    QCOMPARE(window->child(window->childCount()), nullptr);
   }
 
   void accessibleStatesFollowTheGame() {
