@@ -261,8 +261,32 @@ class WindowTest : public QObject, private WindowDriver {
     for (int slot = 0; slot < 14; ++slot) {
       const bool lit = shown.pixelColor(shown.width() - 3, slot * height + height / 2) == highlight;
       QVERIFY2(lit == (first + slot == current), qPrintable(QStringLiteral("row %1 in view").arg(slot)));
+      // Its text is in the highlighted text's colour, the others' in the history's blue.
+      const QRect text(0, slot * height, shown.width(), height);
+      const QRgb ink = (first + slot == current ? list->palette().color(QPalette::HighlightedText) : QColor(Qt::blue)).rgb();
+      QVERIFY2(RealCount(shown, text, ink) > 0, qPrintable(QStringLiteral("row %1 in view").arg(slot)));
     }
     QCOMPARE(list->RowText(first), QStringLiteral(" %1 Багато").arg(100 + first));
+  }
+
+  // A click selects only the row under it, and only with the left button.
+  void historyClicksOffTheRowsSelectNothing_data() {
+    QTest::addColumn<int>("slot");  // the row of the view clicked, 3 rows shown
+    QTest::addColumn<int>("button");
+    QTest::newRow("left, below the rows") << 3 << int(Qt::LeftButton);
+    QTest::newRow("left, far below the rows") << 10 << int(Qt::LeftButton);
+    QTest::newRow("right, on a row") << 1 << int(Qt::RightButton);
+  }
+  void historyClicksOffTheRowsSelectNothing() {
+    QFETCH(int, slot);
+    QFETCH(int, button);
+    QVERIFY(ShowActive());
+    Click("Command1");
+    for (int i = 0; i < 3; ++i) Guess(QStringLiteral("1"));
+    auto* list = Find<HistoryList>("List1");
+    const int height = list->RowHeight();
+    QTest::mouseClick(list->viewport(), Qt::MouseButton(button), {}, QPoint(20, slot * height + height / 2));
+    QCOMPARE(list->CurrentRow(), -1);
   }
 
   // A new game starts with an empty history on screen: no row left over, none
@@ -309,11 +333,11 @@ class WindowTest : public QObject, private WindowDriver {
     for (int i = 0; i < guesses; ++i) Guess(QStringLiteral("1"));
     auto* list = Find<HistoryList>("List1");
     QVERIFY(TabTo("List1"));  // by keyboard, which is when the style shows the focus
-    const QImage focused = list->viewport()->grab().toImage();
+    const QImage focused = Painted(list->viewport());
     QCOMPARE(list->CurrentRow(), -1);
     QTest::keyClick(list, Qt::Key_Tab);
     QVERIFY(!list->hasFocus());
-    const QImage unfocused = list->viewport()->grab().toImage();
+    const QImage unfocused = Painted(list->viewport());
 
     QRect changed;
     for (int y = 0; y < focused.height(); ++y) {
