@@ -914,6 +914,35 @@ class WindowTest : public QObject, private WindowDriver {
     QCOMPARE(QAccessible::accessibleInterface(old), nullptr);  // the old game's rows are gone
   }
 
+  // What each row tells a reader of itself: selectable and focusable, selected
+  // when current, focused while the list has the focus, and out of view when
+  // scrolled away, where it has no place on screen.
+  void historyRowsTellTheirState() {
+    QVERIFY(ShowActive());
+    Click("Command1");
+    for (int i = 0; i < 20; ++i) Guess(QString::number(100 + i));
+    auto* list = Find<HistoryList>("List1");
+    QVERIFY(TabTo("List1"));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QAccessibleInterface* rows = Accessible(list);
+    const auto state = [rows](int row) { return rows->child(row)->state(); };
+    for (const int row : {0, 1, 19}) {
+      QVERIFY(state(row).selectable);
+      QVERIFY(state(row).focusable);
+      QCOMPARE(bool(state(row).selected), row == 1);
+      QCOMPARE(bool(state(row).focused), row == 1);
+      QCOMPARE(bool(state(row).invisible), row == 19);
+      QCOMPARE(bool(state(row).offscreen), row == 19);
+      QCOMPARE(rows->child(row)->rect().isEmpty(), row == 19);
+      QCOMPARE(rows->child(row)->text(QAccessible::Name), QStringLiteral(" %1 Багато").arg(100 + row));
+      QCOMPARE(rows->child(row)->text(QAccessible::Description), QString());
+    }
+    QTest::keyClick(list, Qt::Key_Tab);
+    QVERIFY(state(1).selected);
+    QVERIFY(!state(1).focused);
+  }
+
   // Each move's news, as a screen reader gets it: the window's notification is
   // shown once, saying what the move changed; a clock tick tells nothing.
   void eachMoveIsToldAsNews_data() {
