@@ -927,14 +927,15 @@ class WindowTest : public QObject, private WindowDriver {
     QTest::keyClick(list, Qt::Key_Down);
     QAccessibleInterface* rows = Accessible(list);
     const auto state = [rows](int row) { return rows->child(row)->state(); };
-    for (const int row : {0, 1, 19}) {
+    QCOMPARE(list->VisibleRows(), 14);
+    for (const int row : {0, 1, 13, 14, 19}) {
       QVERIFY(state(row).selectable);
       QVERIFY(state(row).focusable);
       QCOMPARE(bool(state(row).selected), row == 1);
       QCOMPARE(bool(state(row).focused), row == 1);
-      QCOMPARE(bool(state(row).invisible), row == 19);
-      QCOMPARE(bool(state(row).offscreen), row == 19);
-      QCOMPARE(rows->child(row)->rect().isEmpty(), row == 19);
+      QCOMPARE(bool(state(row).invisible), row >= 14);
+      QCOMPARE(bool(state(row).offscreen), row >= 14);
+      QCOMPARE(rows->child(row)->rect().isEmpty(), row >= 14);
       QCOMPARE(rows->child(row)->text(QAccessible::Name), QStringLiteral(" %1 Багато").arg(100 + row));
       QCOMPARE(rows->child(row)->text(QAccessible::Description), QString());
     }
