@@ -269,6 +269,27 @@ class WindowTest : public QObject, private WindowDriver {
     QCOMPARE(list->RowText(first), QStringLiteral(" %1 Багато").arg(100 + first));
   }
 
+  // The focus mark stays on the current row when the wheel scrolls it out of
+  // view: no other row in view takes it.
+  void historyFocusMarkStaysWithTheCurrentRow() {
+    QVERIFY(ShowActive());
+    Click("Command1");
+    for (int i = 0; i < 50; ++i) Guess(QStringLiteral("1"));
+    auto* list = Find<HistoryList>("List1");
+    QVERIFY(TabTo("List1"));
+    QTest::keyClick(list, Qt::Key_Home);
+    const QPoint at = list->viewport()->rect().center();
+    QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &wheel);
+    QCOMPARE(list->CurrentRow(), 0);
+    QVERIFY(list->FirstVisibleRow() > 0);
+    const QImage focused = Painted(list->viewport());
+    QTest::keyClick(list, Qt::Key_Tab);
+    QVERIFY(!list->hasFocus());
+    QCOMPARE(Painted(list->viewport()), focused);
+  }
+
   // A click selects only the row under it, and only with the left button.
   void historyClicksOffTheRowsSelectNothing_data() {
     QTest::addColumn<int>("slot");  // the row of the view clicked, 3 rows shown
