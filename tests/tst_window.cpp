@@ -933,6 +933,10 @@ class WindowTest : public QObject, private WindowDriver {
     Click("Command1");  // a new game empties the history
     QCOMPARE(list->childCount(), 0);
     QCOMPARE(QAccessible::accessibleInterface(old), nullptr);  // the old game's rows are gone
+    Guess(QStringLiteral("50"));  // and the new game's are read afresh
+    QCOMPARE(list->childCount(), 1);
+    QVERIFY(list->child(0) && list->child(0)->isValid());
+    QCOMPARE(list->child(0)->text(QAccessible::Name), QStringLiteral(" 50 Багато"));
   }
 
   // What each row tells a reader of itself: selectable and focusable, selected
