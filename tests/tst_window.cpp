@@ -928,6 +928,10 @@ class WindowTest : public QObject, private WindowDriver {
       QVERIFY(!row->state().invisible);
       QCOMPARE(list->childAt(row->rect().center().x(), row->rect().center().y()), row);
     }
+    QCOMPARE(list->child(-1), nullptr);
+    QCOMPARE(list->child(2), nullptr);
+    // A row keeps its interface while its game lasts.
+    QCOMPARE(QAccessible::uniqueId(list->child(1)), QAccessible::uniqueId(list->child(1)));
     const QAccessible::Id old = QAccessible::uniqueId(list->child(0));
     Guess(QStringLiteral("42"));
     Click("Command1");  // a new game empties the history

@@ -52,7 +52,6 @@ void HistoryList::Clear() {
   TellRowsGone(this);
   rows_.clear();
   current_ = -1;
-  ++generation_;
   QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
   QAccessible::updateAccessibility(&reordered);
   UpdateScrollBar();
@@ -173,9 +172,10 @@ namespace {
 
 class HistoryRowAccessible final : public QAccessibleInterface {
  public:
-  HistoryRowAccessible(HistoryList* list, int row) : list_(list), row_(row), generation_(list->Generation()) {}
+  HistoryRowAccessible(HistoryList* list, int row) : list_(list), row_(row) {}
 
-  bool isValid() const override { return list_ && list_->Generation() == generation_ && row_ < list_->RowCount(); }
+  // A new game deletes the old game's rows (see RowsGone), so a row is one of the list's while it lives.
+  bool isValid() const override { return list_ && row_ < list_->RowCount(); }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
   QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(list_); }
@@ -213,7 +213,6 @@ class HistoryRowAccessible final : public QAccessibleInterface {
 
   QPointer<HistoryList> list_;
   int row_;
-  int generation_;
 };
 
 class HistoryListAccessible final : public QAccessibleWidget {
@@ -235,10 +234,6 @@ class HistoryListAccessible final : public QAccessibleWidget {
   // Rows get an interface only when asked for, and keep it while their game lasts.
   QAccessibleInterface* child(int index) const override {
     if (index < 0 || index >= List()->RowCount()) return nullptr;
-    if (generation_ != List()->Generation()) {
-      Forget();
-      generation_ = List()->Generation();
-    }
     QAccessible::Id& id = rows_[index];
     if (!id) id = QAccessible::registerAccessibleInterface(new HistoryRowAccessible(List(), index));
     return QAccessible::accessibleInterface(id);
@@ -261,7 +256,6 @@ class HistoryListAccessible final : public QAccessibleWidget {
   }
 
   mutable QHash<int, QAccessible::Id> rows_;
-  mutable int generation_ = 0;
 };
 
 void TellRowsGone(HistoryList* list) {

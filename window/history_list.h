@@ -28,9 +28,6 @@ class HistoryList : public QAbstractScrollArea {
   int CurrentRow() const { return current_; }
   int FirstVisibleRow() const;
   int VisibleRows() const;
-  // Counts the times the list was emptied, so that a screen reader's handle on
-  // a row of an earlier game can tell it is stale.
-  int Generation() const { return generation_; }
 
  protected:
   bool event(QEvent* event) override;
@@ -48,5 +45,4 @@ class HistoryList : public QAbstractScrollArea {
 
   QStringList rows_;
   int current_ = -1;
-  int generation_ = 0;
 };
