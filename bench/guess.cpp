@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
 
   std::printf("| history rows | a guess: Play click to window updated | with the repaint it causes |\n|---|---|---|\n");
   for (const int rows : {0, 10000, 100000}) {
-    while (history->count() < rows) {
+    while (history->RowCount() < rows) {
       entry->setText(QStringLiteral("500"));
       play->click();
     }

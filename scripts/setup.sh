@@ -14,6 +14,7 @@ build_packages=(
 test_packages=(
   qt6-base-private-dev
   xvfb xauth xdotool openbox
+  orca speech-dispatcher at-spi2-core dbus-daemon x11-xkb-utils
   locales
   clang libclang-rt-14-dev valgrind
   desktop-file-utils appstream dpkg-dev file lintian reuse devscripts

@@ -63,7 +63,7 @@ std::string Zeros(std::size_t count) { return std::string(count, '0'); }
 // The reader on a copy of `text` in a heap block of exactly its length, so that
 // a read past the end is outside the block, where AddressSanitizer sees it.
 double ReadAlone(std::u16string_view text) {
-  const auto copy = std::make_unique_for_overwrite<char16_t[]>(text.size());
+  const auto copy = std::make_unique<char16_t[]>(text.size());
   std::copy(text.begin(), text.end(), copy.get());
   return TextToNumber(std::u16string_view(copy.get(), text.size()));
 }

@@ -98,8 +98,8 @@ class HostileTest : public QObject, private WindowDriver {
       play->click();
     }
     auto* list = Find<HistoryList>("List1");
-    QCOMPARE(list->count(), kGuesses);
-    for (const int i : {0, 1, 40, 41, 99999}) QCOMPARE(list->row(i), QStringLiteral(" %1 Мало").arg(i % 41));
+    QCOMPARE(list->RowCount(), kGuesses);
+    for (const int i : {0, 1, 40, 41, 99999}) QCOMPARE(list->RowText(i), QStringLiteral(" %1 Мало").arg(i % 41));
     QVERIFY(Text("Label1").startsWith(QStringLiteral("Кількість ходів -100000.")));
     QVERIFY(Find("Command2")->isEnabled());
 
@@ -124,7 +124,7 @@ class HostileTest : public QObject, private WindowDriver {
     QVERIFY2(secondLine > 0, "the status line does not break onto a second line");
 
     Guess(QStringLiteral("42"));
-    QCOMPARE(list->row(kGuesses + 1), QStringLiteral(" 42 Отримай виграш"));
+    QCOMPARE(list->RowText(kGuesses + 1), QStringLiteral(" 42 Отримай виграш"));
   }
 
   void aDayOfClockTicks() {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QResource>
 #include <QScrollBar>
@@ -14,6 +15,7 @@
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 #include <QtTest>
+#include <qtestaccessible.h>
 
 #include "game/levels.h"
 #include "window/history_list.h"
@@ -39,16 +41,15 @@ int RealCount(const QImage& image, const QRect& rect, QRgb colour) {
   return count;
 }
 
-bool HasCyrillic(const QString& text) {
-  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+// QTestAccessibility keeps copies of the events it caught and forgets them
+// without freeing them.
+void ClearAccessibilityEvents() {
+  qDeleteAll(QTestAccessibility::events());
+  QTestAccessibility::clearEvents();
 }
 
-// The accessibility events the window sends, as "object event [child]".
-QStringList events;
-void RecordEvent(QAccessibleEvent* event) {
-  QString line = event->object()->objectName() + ' ' + QString::number(event->type(), 16);
-  if (event->child() >= 0) line += ' ' + QString::number(event->child());
-  events << line;
+bool HasCyrillic(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
 }
 
 }  // namespace
@@ -240,7 +241,7 @@ class WindowTest : public QObject, private WindowDriver {
     QVERIFY2(StartLevel1(), "Play is not enabled after a level start");
     for (int i = 0; i < 50; ++i) Guess(QString::number(100 + i));
     auto* list = Find<HistoryList>("List1");
-    QCOMPARE(list->count(), 50);
+    QCOMPARE(list->RowCount(), 50);
     QCOMPARE(list->VisibleRows(), 14);  // 294 pixels inside the frame, rows of 21
     QTRY_VERIFY(list->verticalScrollBar()->isVisible());
     const int height = list->RowHeight();
@@ -272,8 +273,53 @@ class WindowTest : public QObject, private WindowDriver {
     for (int slot = 0; slot < 14; ++slot) {
       const bool lit = shown.pixelColor(shown.width() - 3, slot * height + height / 2) == highlight;
       QVERIFY2(lit == (first + slot == current), qPrintable(QStringLiteral("row %1 in view").arg(slot)));
+      // Its text is in the highlighted text's colour, the others' in the history's blue.
+      const QRect text(0, slot * height, shown.width(), height);
+      const QRgb ink = (first + slot == current ? list->palette().color(QPalette::HighlightedText) : QColor(Qt::blue)).rgb();
+      QVERIFY2(RealCount(shown, text, ink) > 0, qPrintable(QStringLiteral("row %1 in view").arg(slot)));
     }
-    QCOMPARE(list->row(first), QStringLiteral(" %1 Багато").arg(100 + first));
+    QCOMPARE(list->RowText(first), QStringLiteral(" %1 Багато").arg(100 + first));
+  }
+
+  // The focus mark stays on the current row when the wheel scrolls it out of
+  // view: no other row in view takes it.
+  void historyFocusMarkStaysWithTheCurrentRow() {
+    QVERIFY(ShowActive());
+    Click("Command1");
+    for (int i = 0; i < 50; ++i) Guess(QStringLiteral("1"));
+    auto* list = Find<HistoryList>("List1");
+    QVERIFY(TabTo("List1"));
+    QTest::keyClick(list, Qt::Key_Home);
+    const QPoint at = list->viewport()->rect().center();
+    QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &wheel);
+    QCOMPARE(list->CurrentRow(), 0);
+    QVERIFY(list->FirstVisibleRow() > 0);
+    const QImage focused = Painted(list->viewport());
+    QTest::keyClick(list, Qt::Key_Tab);
+    QVERIFY(!list->hasFocus());
+    QCOMPARE(Painted(list->viewport()), focused);
+  }
+
+  // A click selects only the row under it, and only with the left button.
+  void historyClicksOffTheRowsSelectNothing_data() {
+    QTest::addColumn<int>("slot");  // the row of the view clicked, 3 rows shown
+    QTest::addColumn<int>("button");
+    QTest::newRow("left, below the rows") << 3 << int(Qt::LeftButton);
+    QTest::newRow("left, far below the rows") << 10 << int(Qt::LeftButton);
+    QTest::newRow("right, on a row") << 1 << int(Qt::RightButton);
+  }
+  void historyClicksOffTheRowsSelectNothing() {
+    QFETCH(int, slot);
+    QFETCH(int, button);
+    QVERIFY(ShowActive());
+    Click("Command1");
+    for (int i = 0; i < 3; ++i) Guess(QStringLiteral("1"));
+    auto* list = Find<HistoryList>("List1");
+    const int height = list->RowHeight();
+    QTest::mouseClick(list->viewport(), Qt::MouseButton(button), {}, QPoint(20, slot * height + height / 2));
+    QCOMPARE(list->CurrentRow(), -1);
   }
 
   // A new game starts with an empty history on screen: no row left over, none
@@ -291,7 +337,7 @@ class WindowTest : public QObject, private WindowDriver {
     QVERIFY2(StartLevel1(), "Play is not enabled after a level start");
     for (int i = 0; i < guesses; ++i) Guess(QStringLiteral("1"));
     auto* list = Find<HistoryList>("List1");
-    QCOMPARE(list->count(), guesses);
+    QCOMPARE(list->RowCount(), guesses);
     const bool paged = guesses > list->VisibleRows();
     const int height = list->RowHeight();
     const int clicked = std::min(5, guesses - 1);
@@ -331,11 +377,11 @@ class WindowTest : public QObject, private WindowDriver {
     for (int i = 0; i < guesses; ++i) Guess(QStringLiteral("1"));
     auto* list = Find<HistoryList>("List1");
     QVERIFY(TabTo("List1"));  // by keyboard, which is when the style shows the focus
-    const QImage focused = list->viewport()->grab().toImage();
+    const QImage focused = Painted(list->viewport());
     QCOMPARE(list->CurrentRow(), -1);
     QTest::keyClick(list, Qt::Key_Tab);
     QVERIFY(!list->hasFocus());
-    const QImage unfocused = list->viewport()->grab().toImage();
+    const QImage unfocused = Painted(list->viewport());
 
     QRect changed;
     for (int y = 0; y < focused.height(); ++y) {
@@ -362,7 +408,7 @@ class WindowTest : public QObject, private WindowDriver {
     QVERIFY(ShowActive());
     QVERIFY2(StartLevel1(), "Play is not enabled after a level start");
     for (int i = 0; i < 40; ++i) Guess(QStringLiteral("1"));
-    QCOMPARE(Find<HistoryList>("List1")->count(), 40);
+    QCOMPARE(Find<HistoryList>("List1")->RowCount(), 40);
     QWidget* target = Find(control.toLatin1().constData());
     if (auto* list = qobject_cast<HistoryList*>(target)) target = list->verticalScrollBar();
     QTRY_VERIFY(target->isVisible());
@@ -547,9 +593,11 @@ class WindowTest : public QObject, private WindowDriver {
     QCOMPARE(visited, order);
   }
 
-  // Run once as it is and once with QT_SCALE_FACTOR=2. Each box shows the top-left
-  // of the bitmap made for the screen's scale, pixel for pixel, cut off at its
-  // inside, and the bitmap leaves the two-pixel sunken border as a bare box draws it.
+  // Run at every scale the window is checked at (1, and through CTest 1.25, 1.5,
+  // 1.75 and 2). Each box shows the top-left of its bitmap, cut off at its
+  // inside: at scale 1 the small bitmap pixel for pixel, at every larger scale
+  // the double-size one, pixel for pixel at 2 and drawn down smoothly below it.
+  // The bitmap leaves the two-pixel sunken border as a bare box draws it.
   void picturesShowTheirBitmapFromTheTopLeft_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("bitmap");
@@ -566,26 +614,147 @@ class WindowTest : public QObject, private WindowDriver {
     QCOMPARE(picture->contentsRect(), QRect(2, 2, 157, 117));
     QCOMPARE(NetpbmImage(":/assets/" + bitmap + ".ppm").size(), size);
 
-    const int scale = qRound(form->devicePixelRatioF());
-    const QImage drawn = NetpbmImage(":/assets/" + bitmap + (scale == 1 ? ".ppm" : "@2x.ppm"));
-    QCOMPARE(drawn.size(), size * scale);
+    const qreal scale = form->devicePixelRatioF();
+    const bool large = scale > 1;
+    QImage drawn = NetpbmImage(":/assets/" + bitmap + (large ? "@2x.ppm" : ".ppm"));
+    QCOMPARE(drawn.size(), size * (large ? 2 : 1));
     const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown.size(), QSize(161, 121) * scale);
-    const QRect inside(QPoint(2, 2) * scale, QSize(157, 117) * scale);
-    QImage expected = drawn.copy(QRect(QPoint(0, 0), inside.size())).convertToFormat(QImage::Format_RGB32);
-    expected.setDevicePixelRatio(shown.devicePixelRatio());
-    QCOMPARE(shown.copy(inside), expected);
+    QCOMPARE(shown.size(), (QSizeF(161, 121) * scale).toSize());
+    const QRectF exact(QPointF(2, 2) * scale, QSizeF(157, 117) * scale);
+    const QRect inside(QPoint(qCeil(exact.left()), qCeil(exact.top())),
+                       QPoint(qFloor(exact.right()) - 1, qFloor(exact.bottom()) - 1));
+
+    QImage expected(shown.size(), QImage::Format_RGB32);
+    expected.fill(Qt::black);
+    expected.setDevicePixelRatio(scale);
+    {
+      QPainter painter(&expected);
+      painter.setClipRect(QRect(2, 2, 157, 117));
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      drawn.setDevicePixelRatio(large ? 2 : 1);
+      painter.drawImage(QPoint(2, 2), drawn);
+    }
+    if (scale == 1 || scale == 2) {  // there the bitmap's own pixels, untouched
+      QCOMPARE(expected.copy(inside), drawn.copy(QRect(QPoint(0, 0), inside.size())).convertToFormat(QImage::Format_RGB32));
+    }
+    QCOMPARE(shown.copy(inside), expected.copy(inside));
 
     PictureBox bare(nullptr);
     bare.setPalette(picture->palette());
     bare.resize(picture->size());
     const QImage frame = bare.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QVERIFY(frame.pixel(0, 0) != frame.pixel(inside.center()));  // there is a border to keep
+    // Where the scale is a fraction, the screen pixels the inside only partly
+    // covers are shared by the picture and the border's inner line.
+    const QRect touched(QPoint(qFloor(exact.left()), qFloor(exact.top())),
+                        QPoint(qCeil(exact.right()) - 1, qCeil(exact.bottom()) - 1));
     int changed = 0;
     for (int y = 0; y < shown.height(); ++y) {
-      for (int x = 0; x < shown.width(); ++x) changed += !inside.contains(x, y) && shown.pixel(x, y) != frame.pixel(x, y);
+      for (int x = 0; x < shown.width(); ++x) changed += !touched.contains(x, y) && shown.pixel(x, y) != frame.pixel(x, y);
     }
     QCOMPARE(changed, 0);
+  }
+
+  // Every stop of the tab order shows where the focus is, on what is drawn: Tab
+  // to it, and it looks different from when Tab takes the focus on; the mark
+  // spans the control (the history's, its first row, is checked on its own).
+  void everyFocusStopShowsTheFocus_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("game");  // "idle", "playing" or "won"
+    QTest::addColumn<bool>("byKey");    // false: focused by a click, before any key
+    QTest::addColumn<bool>("inside");   // the mark lies inside the control's border, clear of it
+    for (const char* name : {"Command1", "Text1", "Command3", "cmdend", "Command5", "Command6", "Command7", "Picture3"}) {
+      QTest::addRow("%s, idle", name) << name << "idle" << true << (QByteArray(name) != "Text1");
+    }
+    QTest::newRow("Command2, playing") << "Command2" << "playing" << true << true;
+    QTest::newRow("Picture1, won") << "Picture1" << "won" << true << true;
+    QTest::newRow("Picture3 clicked") << "Picture3" << "idle" << false << true;
+  }
+  void everyFocusStopShowsTheFocus() {
+    QFETCH(QString, control);
+    QFETCH(QString, game);
+    QFETCH(bool, byKey);
+    QFETCH(bool, inside);
+    QVERIFY(ShowActive());
+    if (game != "idle") Click("Command1");
+    if (game == "won") Guess(QStringLiteral("42"));
+    QWidget* widget = Find(control.toLatin1().constData());
+    const QImage before = Painted(widget);
+    if (byKey) {
+      // Reached by Tab, which is when the style shows the focus: round the order if it is there already.
+      if (widget->hasFocus()) QTest::keyClick(widget, Qt::Key_Tab);
+      QVERIFY(TabTo(control.toLatin1().constData()));
+    } else {
+      QTest::mouseClick(widget, Qt::LeftButton);
+      QVERIFY(widget->hasFocus());
+    }
+    const QImage focused = Painted(widget);
+    if (byKey) {
+      QTest::keyClick(widget, Qt::Key_Tab);
+      QVERIFY(!widget->hasFocus());
+    }
+    const QImage unfocused = byKey ? Painted(widget) : before;
+    QRect changed;
+    for (int y = 0; y < focused.height(); ++y) {
+      for (int x = 0; x < focused.width(); ++x) {
+        if (focused.pixel(x, y) != unfocused.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+      }
+    }
+    const QString where = QStringLiteral("the focus mark spans %1,%2 %3×%4 of %5×%6")
+                              .arg(changed.x()).arg(changed.y()).arg(changed.width()).arg(changed.height())
+                              .arg(focused.width()).arg(focused.height());
+    if (!byKey) {
+      // As with the buttons, a click shows no mark until the keyboard is used.
+      QVERIFY2(changed.isEmpty(), qPrintable(where));
+      return;
+    }
+    QVERIFY2(changed.width() > focused.width() / 2 && changed.height() > focused.height() / 2, qPrintable(where));
+    if (inside) QVERIFY2(focused.rect().adjusted(3, 3, -3, -3).contains(changed), qPrintable(where));
+  }
+
+  // Run at every scale too. Each framed control, as the window paints it, has its frame
+  // whole on all four sides: its outermost line of screen pixels is frame, not
+  // the control's fill, and none of the window's green shows anywhere inside it.
+  void framesAreWholeAtEveryScale_data() {
+    QTest::addColumn<QString>("control");
+    for (const char* name : {"List1", "Text1", "Picture3", "Command1", "Command3", "Command5", "Command6", "Command7",
+                             "Command2", "cmdend"}) {
+      QTest::newRow(name) << name;
+    }
+  }
+  void framesAreWholeAtEveryScale() {
+    QFETCH(QString, control);
+    QVERIFY(ShowActive());
+    QWidget* widget = Find(control.toLatin1().constData());
+    widget->setEnabled(true);  // Play too, so that every face is the yellow
+    Find("Label2")->setFocus();  // no focus mark anywhere
+    const QImage shown = form->grab().toImage();
+    const qreal scale = form->devicePixelRatioF();
+    QCOMPARE(shown.size(), form->size() * scale);
+    const QRectF exact(QRectF(widget->geometry()).topLeft() * scale, QRectF(widget->geometry()).size() * scale);
+    // The screen pixels the control covers whole.
+    const QRect covered(QPoint(qCeil(exact.left()), qCeil(exact.top())),
+                        QPoint(qFloor(exact.right()) - 1, qFloor(exact.bottom()) - 1));
+    const QRgb green = qRgb(128, 255, 128);
+    const QRgb fill = qobject_cast<PictureBox*>(widget) ? widget->palette().color(QPalette::Window).rgb() : qRgb(255, 255, 128);
+    // The entry's frame has rounded corners, outside which the green shows.
+    const int corner = qCeil(2 * scale);
+    int greenInside = RealCount(shown, covered, green);
+    for (const QPoint& at : {covered.topLeft(), covered.topRight() - QPoint(corner - 1, 0),
+                             covered.bottomLeft() - QPoint(0, corner - 1), covered.bottomRight() - QPoint(corner - 1, corner - 1)}) {
+      greenInside -= RealCount(shown, QRect(at, QSize(corner, corner)), green);
+    }
+    QCOMPARE(greenInside, 0);
+    const QList<QPair<const char*, QRect>> sides{
+        {"top", QRect(covered.topLeft(), QSize(covered.width(), 1))},
+        {"bottom", QRect(covered.bottomLeft(), QSize(covered.width(), 1))},
+        {"left", QRect(covered.topLeft(), QSize(1, covered.height()))},
+        {"right", QRect(covered.topRight(), QSize(1, covered.height()))}};
+    for (const auto& [side, line] : sides) {
+      const int plain = RealCount(shown, line, fill);
+      QVERIFY2(plain * 10 < line.width() * line.height(),
+               qPrintable(QStringLiteral("%1 of %2 pixels of the %3 side are fill").arg(plain).arg(line.width() * line.height()).arg(side)));
+    }
   }
 
   // Where each text stands inside its control, as drawn: centred or at the left
@@ -707,38 +876,71 @@ class WindowTest : public QObject, private WindowDriver {
     if (!image.isNull()) QCOMPARE(image.pixelColor(0, 0), first);
   }
 
+  // Every control's role, name and description, word for word. None of the
+  // descriptions has a colon, dash or quote: a reader would say the marks.
   void screenReadersHearWhatIsShown_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("role");
     QTest::addColumn<QString>("name");
-    const auto row = [](const char* control, QAccessible::Role role, const char* name) {
-      QTest::newRow(control) << control << int(role) << QString::fromUtf8(name);
+    QTest::addColumn<QString>("description");
+    const auto row = [](const char* control, QAccessible::Role role, const char* name, const char* description) {
+      QTest::newRow(control) << control << int(role) << QString::fromUtf8(name) << QString::fromUtf8(description);
     };
-    row("Command1", QAccessible::Button, "Рівень1 Від 1 до 100");
-    row("Command3", QAccessible::Button, "Рівень 2 Від 1  до 1000");
-    row("Command7", QAccessible::Button, "Рівень 5 Від 1 до 1000000");
-    row("Command2", QAccessible::Button, "Грати");
-    row("cmdend", QAccessible::Button, "Здаюсь");
-    row("Text1", QAccessible::EditableText, "Ваше число");
-    row("List1", QAccessible::List, "Історія ходів");
-    row("Label3", QAccessible::StaticText, "00");
-    row("Label4", QAccessible::StaticText, ":");
-    row("Label5", QAccessible::StaticText, "00");
-    row("Label1", QAccessible::StaticText, "");
-    row("Label2", QAccessible::StaticText, "");
-    row("Picture3", QAccessible::Graphic, "Стоси фішок казино");
-    row("Picture1", QAccessible::Graphic, "Пачки банкнот");
+    row("Command1", QAccessible::Button, "Рівень1 Від 1 до 100", "Почати гру з числом від 1 до 100");
+    row("Command3", QAccessible::Button, "Рівень 2 Від 1  до 1000", "Почати гру з числом від 1 до 1000");
+    row("Command5", QAccessible::Button, "Рівень 3 Від 1 до 10000", "Почати гру з числом від 1 до 10000");
+    row("Command6", QAccessible::Button, "Рівень 4 Від 1 до 100000", "Почати гру з числом від 1 до 100000");
+    row("Command7", QAccessible::Button, "Рівень 5 Від 1 до 1000000", "Почати гру з числом від 1 до 1000000");
+    row("Command2", QAccessible::Button, "Грати", "Перевірити число з поля введення");
+    row("cmdend", QAccessible::Button, "Здаюсь", "Здатися і закрити гру");
+    row("Text1", QAccessible::EditableText, "Ваше число", "Поле, куди вводять число");
+    row("List1", QAccessible::List, "Історія ходів", "Ваші числа і відповіді гри, по рядку на хід");
+    row("Label3", QAccessible::StaticText, "00", "Хвилини годинника гри");
+    row("Label4", QAccessible::StaticText, ":", "Роздільник хвилин і секунд");
+    row("Label5", QAccessible::StaticText, "00", "Секунди годинника гри");
+    row("Label1", QAccessible::StatusBar, "", "Рядок стану з кількістю ходів і часом гри");
+    row("Label2", QAccessible::StaticText, "", "Підказка, в яких межах число, а після виграшу повідомлення про виграш");
+    row("Label6", QAccessible::StaticText, "Гра Тарвіна, вгадай задумане число за якнайменше ходів", "Про гру");
+    row("Picture3", QAccessible::Graphic, "Стоси фішок казино", "Ставка у грі, фішки казино до вгаданого числа");
+    row("Picture1", QAccessible::Graphic, "Пачки банкнот", "Виграш, пачки банкнот після вгаданого числа");
   }
   void screenReadersHearWhatIsShown() {
     QFETCH(QString, control);
     QFETCH(int, role);
     QFETCH(QString, name);
+    QFETCH(QString, description);
     QAccessibleInterface* iface = Accessible(Find(control.toLatin1().constData()));
     QVERIFY(iface && iface->isValid());
     QCOMPARE(int(iface->role()), role);
     QCOMPARE(iface->text(QAccessible::Name), name);
-    const QString description = iface->text(QAccessible::Description);
-    QVERIFY2(HasCyrillic(description), qPrintable(control + ": " + description));
+    QCOMPARE(iface->text(QAccessible::Description), description);
+  }
+
+  // The top level is a frame named by the caption, whose children come in the
+  // order a sighted player reads the window, and last the news of the move.
+  void theWindowIsReadInReadingOrder() {
+    QAccessibleInterface* window = Accessible(form.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Гра \"Тарвіна\""));
+    const QStringList order{"Label3", "Label4",   "Label5",   "Label2", "Command1", "Command3", "Command5",
+                            "Command6", "Command7", "List1",  "Text1",    "Picture3", "Picture1", "Command2",
+                            "cmdend", "Label1",   "Label6"};
+    QCOMPARE(window->childCount(), order.size() + 1);
+    for (int i = 0; i < order.size(); ++i) {
+      QAccessibleInterface* child = window->child(i);
+      QVERIFY(child);
+      QCOMPARE(child->object()->objectName(), order[i]);
+      QCOMPARE(window->indexOfChild(child), i);
+      QCOMPARE(child->parent(), window);
+    }
+    QAccessibleInterface* news = window->child(int(order.size()));
+    QCOMPARE(news->role(), QAccessible::Notification);
+    QCOMPARE(news->parent(), window);
+    QCOMPARE(window->indexOfChild(news), order.size());
+    QVERIFY(news->state().invisible);
+    QCOMPARE(news->text(QAccessible::Name), QString());
+    QCOMPARE(window->child(-1), nullptr);
+    QCOMPARE(window->child(window->childCount()), nullptr);
   }
 
   void accessibleStatesFollowTheGame() {
@@ -776,40 +978,148 @@ class WindowTest : public QObject, private WindowDriver {
       QVERIFY(!row->state().invisible);
       QCOMPARE(list->childAt(row->rect().center().x(), row->rect().center().y()), row);
     }
-    QAccessibleInterface* old = list->child(0);
+    QCOMPARE(list->child(-1), nullptr);
+    QCOMPARE(list->child(2), nullptr);
+    // A row keeps its interface while its game lasts.
+    QCOMPARE(QAccessible::uniqueId(list->child(1)), QAccessible::uniqueId(list->child(1)));
+    const QAccessible::Id old = QAccessible::uniqueId(list->child(0));
     Guess(QStringLiteral("42"));
     Click("Command1");  // a new game empties the history
     QCOMPARE(list->childCount(), 0);
-    QVERIFY(!old->isValid() || old->text(QAccessible::Name).isEmpty());
+    QCOMPARE(QAccessible::accessibleInterface(old), nullptr);  // the old game's rows are gone
+    Guess(QStringLiteral("50"));  // and the new game's are read afresh
+    QCOMPARE(list->childCount(), 1);
+    QVERIFY(list->child(0) && list->child(0)->isValid());
+    QCOMPARE(list->child(0)->text(QAccessible::Name), QStringLiteral(" 50 Багато"));
   }
 
-  void changesAreAnnounced() {
-    events.clear();
+  // What each row tells a reader of itself: selectable and focusable, selected
+  // when current, focused while the list has the focus, and out of view when
+  // scrolled away, where it has no place on screen.
+  void historyRowsTellTheirState() {
+    QVERIFY(ShowActive());
+    Click("Command1");
+    for (int i = 0; i < 20; ++i) Guess(QString::number(100 + i));
+    auto* list = Find<HistoryList>("List1");
+    QVERIFY(TabTo("List1"));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QAccessibleInterface* rows = Accessible(list);
+    const auto state = [rows](int row) { return rows->child(row)->state(); };
+    QCOMPARE(list->VisibleRows(), 14);
+    for (const int row : {0, 1, 13, 14, 19}) {
+      QVERIFY(state(row).selectable);
+      QVERIFY(state(row).focusable);
+      QCOMPARE(bool(state(row).selected), row == 1);
+      QCOMPARE(bool(state(row).focused), row == 1);
+      QCOMPARE(bool(state(row).invisible), row >= 14);
+      QCOMPARE(bool(state(row).offscreen), row >= 14);
+      QCOMPARE(rows->child(row)->rect().isEmpty(), row >= 14);
+      QCOMPARE(rows->child(row)->text(QAccessible::Name), QStringLiteral(" %1 Багато").arg(100 + row));
+      QCOMPARE(rows->child(row)->text(QAccessible::Description), QString());
+    }
+    QTest::keyClick(list, Qt::Key_Tab);
+    QVERIFY(state(1).selected);
+    QVERIFY(!state(1).focused);
+  }
+
+  // Each move's news, as a screen reader gets it: the window's notification is
+  // shown once, saying what the move changed; a clock tick tells nothing.
+  void eachMoveIsToldAsNews_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("step");  // a button, a guess, or "tick"
+    QTest::addColumn<QString>("news");  // empty: none told
+    const QString status = QStringLiteral("Кількість ходів -%1. Час виконання: -0- хвилин, %2- секунд");
+    QTest::newRow("level start") << QStringList{} << "Command1" << "Введи число від 1 до 100";
+    QTest::newRow("too many") << QStringList{"Command1"} << "50" << " 50 Багато. " + status.arg(1).arg(0);
+    QTest::newRow("too few") << QStringList{"Command1", "tick"} << "10" << " 10 Мало. " + status.arg(1).arg(1);
+    QTest::newRow("the same guess again") << QStringList{"Command1", "50"} << "50" << " 50 Багато. " + status.arg(2).arg(0);
+    QTest::newRow("the win") << QStringList{"Command1", "50"} << "42"
+                             << " 42 Отримай виграш. " + status.arg(2).arg(0) + ". Фішки змінилися на пачки банкнот";
+    QTest::newRow("a new game after a win") << QStringList{"Command1", "42"} << "Command3"
+                                            << "Введи число від 1 до 1000. Банкноти змінилися на фішки";
+    QTest::newRow("a clock tick") << QStringList{"Command1"} << "tick" << "";
+  }
+  void eachMoveIsToldAsNews() {
+    QFETCH(QStringList, before);
+    QFETCH(QString, step);
+    QFETCH(QString, news);
+    QVERIFY(ShowActive());
+    const auto take = [this](const QString& what) {
+      if (what == "tick") {
+        QVERIFY(Tick(1));
+      } else if (what.startsWith("Command")) {
+        Click(what.toLatin1().constData());
+      } else {
+        Guess(what);
+      }
+    };
     // Switched on as a running screen reader would, and events caught before they reach it.
     QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
     QVERIFY(platform);
     platform->setActive(true);
-    QAccessible::installUpdateHandler(RecordEvent);
+    QTestAccessibility::initialize();
+    for (const QString& what : before) take(what);
+    ClearAccessibilityEvents();
+    take(step);
+    QAccessibleInterface* window = Accessible(form.get());
+    QAccessibleInterface* told = window->child(window->childCount() - 1);
+    int shown = 0;
+    for (const QAccessibleEvent* event : QTestAccessibility::events()) {
+      shown += event->type() == QAccessible::ObjectShow && event->accessibleInterface() == told;
+    }
+    ClearAccessibilityEvents();
+    QTestAccessibility::cleanup();
+    platform->setActive(false);
+    QCOMPARE(shown, news.isEmpty() ? 0 : 1);
+    if (!news.isEmpty()) QCOMPARE(told->text(QAccessible::Name), news);
+    QCOMPARE(told->state().invisible, before.isEmpty() && news.isEmpty());
+  }
+
+  // The history's own events: a new row, the row the arrow keys move to, and
+  // on a new game every row of the last one gone.
+  void historyChangesAreAnnounced() {
+    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform);
+    platform->setActive(true);
+    QTestAccessibility::initialize();
+    ClearAccessibilityEvents();
+    QVERIFY(ShowActive());
+    auto* list = Find<HistoryList>("List1");
     Click("Command1");
     Guess(QStringLiteral("50"));
     Guess(QStringLiteral("60"));
-    QVERIFY(ShowActive());
-    Find("List1")->setFocus();
-    QTest::keyClick(Find("List1"), Qt::Key_Down);
-    QTest::keyClick(Find("List1"), Qt::Key_Down);
-    QAccessible::installUpdateHandler(nullptr);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    Guess(QStringLiteral("42"));
+    QAccessibleEvent created(list, QAccessible::ObjectCreated);
+    created.setChild(0);
+    const bool wasCreated = QTestAccessibility::containsEvent(&created);
+    QAccessibleEvent focus(list, QAccessible::Focus);
+    focus.setChild(1);
+    const bool followed = QTestAccessibility::containsEvent(&focus);
+    QList<QAccessible::Id> rows;
+    QAccessibleInterface* accessibleList = Accessible(list);
+    for (int i = 0; i < accessibleList->childCount(); ++i) rows << QAccessible::uniqueId(accessibleList->child(i));
+    ClearAccessibilityEvents();
+    Click("Command1");
+    QList<QAccessible::Id> gone;
+    for (const QAccessibleEvent* event : QTestAccessibility::events()) {
+      if (event->type() == QAccessible::ObjectDestroyed && !event->object()) gone << event->uniqueId();
+    }
+    QAccessibleEvent reordered(list, QAccessible::ObjectReorder);
+    const bool wasReordered = QTestAccessibility::containsEvent(&reordered);
+    ClearAccessibilityEvents();
+    QTestAccessibility::cleanup();
     platform->setActive(false);
-    const QString nameChanged = QString::number(QAccessible::NameChanged, 16);
-    QVERIFY2(events.contains("Label2 " + nameChanged), qPrintable(events.join(", ")));
-    QVERIFY2(events.contains("Label1 " + nameChanged), qPrintable(events.join(", ")));
-    QVERIFY2(events.contains("List1 " + QString::number(QAccessible::ObjectCreated, 16) + " 0"),
-             qPrintable(events.join(", ")));
-    // The row the arrow keys move to is the one a reader follows.
-    QVERIFY2(events.contains("List1 " + QString::number(QAccessible::Focus, 16) + " 1"),
-             qPrintable(events.join(", ")));
-    // The level start emptied the history: its rows are gone.
-    QVERIFY2(events.contains("List1 " + QString::number(QAccessible::ObjectReorder, 16)),
-             qPrintable(events.join(", ")));
+    QVERIFY(wasCreated);
+    QVERIFY(followed);
+    QCOMPARE(rows.size(), 3);
+    std::sort(rows.begin(), rows.end());
+    std::sort(gone.begin(), gone.end());
+    QCOMPARE(gone, rows);
+    QVERIFY(wasReordered);
   }
 
   void closingTheWindowEndsTheProgram_data() {

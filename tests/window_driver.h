@@ -27,7 +27,7 @@ class WindowDriver {
   QStringList Rows() {
     QStringList rows;
     auto* list = Find<HistoryList>("List1");
-    for (qsizetype i = 0; i < list->count(); ++i) rows << list->row(i);
+    for (qsizetype i = 0; i < list->RowCount(); ++i) rows << list->RowText(i);
     return rows;
   }
   void Click(const char* button) { QTest::mouseClick(Find(button), Qt::LeftButton); }

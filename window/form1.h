@@ -3,7 +3,9 @@
 
 #pragma once
 
+#include <QList>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "game/game_state.h"
@@ -15,7 +17,9 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class HistoryList;
+class News;
 class PictureBox;
+class StatusLine;
 
 // The game's only window. It owns the controls, the game's state and the clock
 // timer, shows the game through GameView, and hands each click and tick to the game.
@@ -23,6 +27,11 @@ class Form1 final : public QWidget, private game::GameView {
  public:
   explicit Form1(std::unique_ptr<runtime::RandomSource> random = std::make_unique<runtime::ClockRandom>());
   ~Form1() override;
+
+  // What a screen reader sees of the window besides its controls: the controls
+  // in the order a sighted player reads them, and the news of the last move.
+  QList<QWidget*> ReadingOrder() const;
+  News& TheNews() const { return *news_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -41,12 +50,22 @@ class Form1 final : public QWidget, private game::GameView {
   void SetVisible(game::Picture picture, bool visible) override;
   void SetTimer1Enabled(bool enabled) override;
 
+  template <class Control>
+  Control* Named(Control* control, std::size_t row);
   void ApplyLayout();
   QPushButton* ButtonFor(game::Button button) const;
+  void TellNews();
 
   game::GameState state_;
   std::unique_ptr<runtime::RandomSource> random_;
   QString text1Snapshot_;  // keeps the text handed out by Text1Text() alive
+  static constexpr std::size_t kControlCount = 17;  // the rows of the layout table
+  std::array<QWidget*, kControlCount> controls_{};  // by their rows in that table
+  std::unique_ptr<News> news_;
+  // What the handler running now changed, told as one piece of news at its end.
+  struct Pending {
+    QString row, prompt, status, picture;
+  } pending_;
 
   PictureBox* Picture3;   // stake picture: casino chips
   PictureBox* Picture1;   // prize picture: banknotes
@@ -61,7 +80,7 @@ class Form1 final : public QWidget, private game::GameView {
   QLineEdit* Text1;       // guess entry
   QPushButton* Command1;  // level 1
   QLabel* Label6;         // credits line
-  QLabel* Label1;         // status line
+  StatusLine* Label1;     // status line
   QLabel* Label5;         // clock seconds
   QLabel* Label4;         // clock colon
   QLabel* Label3;         // clock minutes

@@ -11,11 +11,13 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionFrame>
 #include <algorithm>
 
 namespace {
 constexpr int kTextMargin = 2;  // between the frame and a row's text
 QAccessibleInterface* HistoryListFactory(const QString&, QObject* object);
+void TellRowsGone(HistoryList* list);
 }  // namespace
 
 HistoryList::HistoryList(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -47,9 +49,9 @@ void HistoryList::AddRow(const QString& row) {
 }
 
 void HistoryList::Clear() {
+  TellRowsGone(this);
   rows_.clear();
   current_ = -1;
-  ++generation_;
   QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
   QAccessible::updateAccessibility(&reordered);
   UpdateScrollBar();
@@ -74,6 +76,31 @@ void HistoryList::SetCurrentRow(int row) {
     focus.setChild(current_);
     QAccessible::updateAccessibility(&focus);
   }
+}
+
+// The frame. The style draws its lines on the pixel grid of scale 1; where the
+// screen scales by a fraction a line can fall short of the list's last screen
+// pixels, which then show the fill. Here they are strips the frame's width in
+// the colour the style draws, which cover the list's edge whole at any scale.
+bool HistoryList::event(QEvent* event) {
+  if (event->type() != QEvent::Paint) return QAbstractScrollArea::event(event);
+  QImage sample(4, 4, QImage::Format_RGB32);
+  sample.fill(palette().color(QPalette::Base));
+  {
+    QPainter samplePainter(&sample);
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    option.rect = sample.rect();
+    style()->drawControl(QStyle::CE_ShapedFrame, &option, &samplePainter, this);
+  }
+  const QColor line = sample.pixelColor(0, 0);
+  const int width = frameWidth();
+  QPainter painter(this);
+  painter.fillRect(QRect(0, 0, this->width(), width), line);
+  painter.fillRect(QRect(0, height() - width, this->width(), width), line);
+  painter.fillRect(QRect(0, 0, width, height()), line);
+  painter.fillRect(QRect(this->width() - width, 0, width, height()), line);
+  return true;
 }
 
 void HistoryList::paintEvent(QPaintEvent* event) {
@@ -145,9 +172,10 @@ namespace {
 
 class HistoryRowAccessible final : public QAccessibleInterface {
  public:
-  HistoryRowAccessible(HistoryList* list, int row) : list_(list), row_(row), generation_(list->Generation()) {}
+  HistoryRowAccessible(HistoryList* list, int row) : list_(list), row_(row) {}
 
-  bool isValid() const override { return list_ && list_->Generation() == generation_ && row_ < list_->count(); }
+  // A new game deletes the old game's rows (see RowsGone), so a row is one of the list's while it lives.
+  bool isValid() const override { return list_ && row_ < list_->RowCount(); }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
   QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(list_); }
@@ -157,7 +185,7 @@ class HistoryRowAccessible final : public QAccessibleInterface {
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QAccessible::Role role() const override { return QAccessible::ListItem; }
   QString text(QAccessible::Text kind) const override {
-    return kind == QAccessible::Name && isValid() ? list_->row(row_) : QString();
+    return kind == QAccessible::Name && isValid() ? list_->RowText(row_) : QString();
   }
   void setText(QAccessible::Text, const QString&) override {}
 
@@ -185,7 +213,6 @@ class HistoryRowAccessible final : public QAccessibleInterface {
 
   QPointer<HistoryList> list_;
   int row_;
-  int generation_;
 };
 
 class HistoryListAccessible final : public QAccessibleWidget {
@@ -193,15 +220,20 @@ class HistoryListAccessible final : public QAccessibleWidget {
   explicit HistoryListAccessible(HistoryList* list) : QAccessibleWidget(list, QAccessible::List) {}
   ~HistoryListAccessible() override { Forget(); }
 
-  int childCount() const override { return int(List()->count()); }
+  // Each row a reader was handed is announced as removed, while it still is one.
+  void RowsGone() {
+    for (auto row = rows_.cbegin(); row != rows_.cend(); ++row) {
+      QAccessibleEvent gone(QAccessible::accessibleInterface(row.value()), QAccessible::ObjectDestroyed);
+      QAccessible::updateAccessibility(&gone);
+    }
+    Forget();
+  }
+
+  int childCount() const override { return int(List()->RowCount()); }
 
   // Rows get an interface only when asked for, and keep it while their game lasts.
   QAccessibleInterface* child(int index) const override {
-    if (index < 0 || index >= List()->count()) return nullptr;
-    if (generation_ != List()->Generation()) {
-      Forget();
-      generation_ = List()->Generation();
-    }
+    if (index < 0 || index >= List()->RowCount()) return nullptr;
     QAccessible::Id& id = rows_[index];
     if (!id) id = QAccessible::registerAccessibleInterface(new HistoryRowAccessible(List(), index));
     return QAccessible::accessibleInterface(id);
@@ -224,8 +256,13 @@ class HistoryListAccessible final : public QAccessibleWidget {
   }
 
   mutable QHash<int, QAccessible::Id> rows_;
-  mutable int generation_ = 0;
 };
+
+void TellRowsGone(HistoryList* list) {
+  if (auto* accessible = dynamic_cast<HistoryListAccessible*>(QAccessible::queryAccessibleInterface(list))) {
+    accessible->RowsGone();
+  }
+}
 
 QAccessibleInterface* HistoryListFactory(const QString&, QObject* object) {
   if (auto* list = qobject_cast<HistoryList*>(object)) return new HistoryListAccessible(list);

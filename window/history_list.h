@@ -21,18 +21,16 @@ class HistoryList : public QAbstractScrollArea {
   void AddRow(const QString& row);
   void Clear();
 
-  qsizetype count() const { return rows_.size(); }
-  const QString& row(qsizetype index) const { return rows_[index]; }
+  qsizetype RowCount() const { return rows_.size(); }
+  const QString& RowText(qsizetype index) const { return rows_[index]; }
   int RowHeight() const;
   // The selected row, or -1; a click or the arrow keys select one.
   int CurrentRow() const { return current_; }
   int FirstVisibleRow() const;
   int VisibleRows() const;
-  // Counts the times the list was emptied, so that a screen reader's handle on
-  // a row of an earlier game can tell it is stale.
-  int Generation() const { return generation_; }
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -47,5 +45,4 @@ class HistoryList : public QAbstractScrollArea {
 
   QStringList rows_;
   int current_ = -1;
-  int generation_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <QAccessibleWidget>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 
 namespace {
 
@@ -41,5 +42,12 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     painter.drawImage(contentsRect().topLeft(), doubleSize_);
   } else {
     painter.drawImage(contentsRect().topLeft(), picture_);
+  }
+  // It is a stop of the tab order, so it shows the focus as the buttons do.
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = contentsRect().adjusted(2, 2, -2, -2);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
   }
 }

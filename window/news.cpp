@@ -1,0 +1,61 @@
+// SPDX-FileCopyrightText: 2026 The Tarvina developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "window/news.h"
+
+#include <QWindow>
+
+namespace {
+
+// A notification child of the window, named by the news. Orca speaks a
+// notification when it becomes showing, which is what each piece of news does.
+class NewsAccessible final : public QAccessibleInterface {
+ public:
+  explicit NewsAccessible(const News& news, QWidget* window) : news_(news), window_(window) {}
+
+  bool isValid() const override { return !window_.isNull(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(window_); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessible::Role role() const override { return QAccessible::Notification; }
+  QString text(QAccessible::Text kind) const override { return kind == QAccessible::Name ? news_.Text() : QString(); }
+  void setText(QAccessible::Text, const QString&) override {}
+  // Not drawn: it has no place of its own on screen.
+  QRect rect() const override { return {}; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.invisible = !news_.Shown();
+    state.readOnly = true;
+    return state;
+  }
+
+ private:
+  const News& news_;
+  QPointer<QWidget> window_;
+};
+
+}  // namespace
+
+News::News(QWidget* window)
+    : window_(window), id_(QAccessible::registerAccessibleInterface(new NewsAccessible(*this, window))) {}
+
+News::~News() { QAccessible::deleteAccessibleInterface(id_); }
+
+void News::Tell(const QString& text) {
+  if (text.isEmpty()) return;
+  // The old news goes away and the new one appears, so that the same words
+  // said twice in a row are still told as news.
+  if (shown_) {
+    shown_ = false;
+    QAccessibleEvent hidden(Interface(), QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&hidden);
+  }
+  text_ = text;
+  shown_ = true;
+  QAccessibleEvent shown(Interface(), QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
+}
