@@ -74,9 +74,8 @@ export async function startBrowser() {
 // The window's light green, red 128, green 255, blue 128.
 const isGreen = (d, i) => d[i] === 128 && d[i + 1] === 255 && d[i + 2] === 128;
 
-// The page's pixels as {width, height, data} (RGBA), read from a screenshot.
-export async function pixels(page) {
-  const png = await page.screenshot({ type: "png", encoding: "base64" });
+// A screenshot (a base64 PNG) as {width, height, data} (RGBA), decoded by the page.
+export async function decoded(page, png) {
   return page.evaluate(async (data) => {
     const image = new Image();
     image.src = "data:image/png;base64," + data;
@@ -87,6 +86,11 @@ export async function pixels(page) {
     const pixels = context.getImageData(0, 0, image.width, image.height);
     return { width: image.width, height: image.height, data: Array.from(pixels.data) };
   }, png);
+}
+
+// The page's pixels, read from a screenshot.
+export async function pixels(page) {
+  return decoded(page, await page.screenshot({ type: "png", encoding: "base64" }));
 }
 
 // The bounding box of the window's green, or null when it is not drawn.

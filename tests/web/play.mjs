@@ -9,7 +9,7 @@
 //   node play.mjs SITE_FOLDER
 import assert from "node:assert/strict";
 import path from "node:path";
-import { findWindow, pixels, serve, startBrowser, waitFor } from "./browser.mjs";
+import { decoded, findWindow, pixels, serve, startBrowser, waitFor } from "./browser.mjs";
 
 const site = path.resolve(process.argv[2]);
 const { server, url } = await serve(site);
@@ -45,16 +45,7 @@ async function openGame(page) {
   const png = async (control) => page.screenshot({ type: "png", encoding: "base64", clip: {
     x: window.left + control.left + 3, y: window.top + control.top + 3,
     width: control.width - 6, height: control.height - 6 } });
-  const read = async (control) => page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = "data:image/png;base64," + data;
-    await image.decode();
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext("2d");
-    context.drawImage(image, 0, 0);
-    return { width: image.width, height: image.height,
-      data: Array.from(context.getImageData(0, 0, image.width, image.height).data) };
-  }, await png(control));
+  const read = async (control) => decoded(page, await png(control));
   const shows = async (control, colour) => {
     const { data } = await read(control);
     for (let i = 0; i < data.length; i += 4) if (colour(data[i], data[i + 1], data[i + 2])) return true;
