@@ -24,9 +24,9 @@
 #include "window/netpbm_image.h"
 #include "window/news.h"
 #include "window/picture_box.h"
+#include "window/platform.h"
 #include "window/status_line.h"
 #include "window/stored_color.h"
-#include "window/platform.h"
 
 namespace {
 
