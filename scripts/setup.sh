@@ -74,11 +74,10 @@ sanitize_flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit
 # that merely sit inside some other repository) the newest entry's in
 # packaging/changelog.
 export_source_date() {
-  local sources=$1 top
+  local sources=$1
   if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    top=$(git -C "$sources" rev-parse --show-toplevel 2>/dev/null) || top=
     SOURCE_DATE_EPOCH=
-    if [ -n "$top" ] && [ "$(cd "$top" && pwd -P)" = "$(cd "$sources" && pwd -P)" ]; then
+    if own_checkout "$sources"; then
       SOURCE_DATE_EPOCH=$(git -C "$sources" log -1 --format=%ct 2>/dev/null) || SOURCE_DATE_EPOCH=
     fi
     [ -n "$SOURCE_DATE_EPOCH" ] ||
@@ -87,13 +86,27 @@ export_source_date() {
   export SOURCE_DATE_EPOCH
 }
 
-# Copies the sources as a release tarball would hold them: without .git and
-# without what .gitignore leaves out (build folders, node modules).
+# Whether the sources are a git checkout of their own, not merely a folder
+# inside some other repository (or outside any, or with no git installed).
+own_checkout() {
+  local top
+  top=$(git -C "$1" rev-parse --show-toplevel 2>/dev/null) || return 1
+  [ "$(cd "$top" && pwd -P)" = "$(cd "$1" && pwd -P)" ]
+}
+
+# What a release tarball leaves out of the sources at FROM, as tar's exclusions:
+# .git, and .gitignore's patterns (build folders, node modules), which match at
+# any depth as in git.
+source_exclusions() {
+  echo ./.git
+  sed -e '/^#/d' -e '/^$/d' -e 's|/$||' "$1/.gitignore"
+}
+
+# Copies the sources as a release tarball would hold them.
 copy_sources() {
   local from=$1 to=$2
   mkdir -p "$to"
-  tar -C "$from" --exclude=./.git --exclude-from=<(sed -e '/^#/d' -e '/^$/d' -e 's|/$||' "$from/.gitignore") \
-    -cf - . | tar -C "$to" -xf -
+  tar -C "$from" --exclude-from=<(source_exclusions "$from") -cf - . | tar -C "$to" -xf -
 }
 
 # The project's own builds treat warnings as errors.

@@ -74,13 +74,13 @@ for part in blake2 double-conversion easing freetype harfbuzz-ng icc libpng md4 
   cp -r "$qt_windows_prefix/LICENSES/3rdparty/$part" "$stage/LICENSES/Qt/$part"
 done
 # The sources as they are in the checkout, uncommitted changes included; outside
-# a git checkout, the source folder without its build folders.
+# a checkout of their own, the source folder as a release tarball holds it.
 sources="$stage/tarvina-$version-source.tar.gz"
-if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+if own_checkout "$root"; then
   snapshot=$(git -C "$root" stash create)
   git -C "$root" archive --format=tar.gz --prefix="tarvina-$version/" -o "$sources" "${snapshot:-HEAD}"
 else
-  tar -C "$root" --exclude='./build*' --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
+  tar -C "$root" --exclude-from=<(source_exclusions "$root") --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
     --transform="s,^\.,tarvina-$version," -czf "$sources" .
 fi
 # Every file dated by the sources, in a fixed order, with no owners: the same

@@ -6,12 +6,11 @@
 # release tarball, or no git installed) reuse would look at every file, build
 # folders included, so it looks at a copy without what .gitignore leaves out.
 set -euo pipefail
+source "$(dirname "$0")/../scripts/setup.sh"
 source_dir=$(cd "$1" && pwd -P)
-top=$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null) || top=
-if [ -n "$top" ] && [ "$(cd "$top" && pwd -P)" = "$source_dir" ]; then
+if own_checkout "$source_dir"; then
   exec reuse --root "$source_dir" lint
 fi
-source "$(dirname "$0")/../scripts/setup.sh"
 copy=$(mktemp -d)
 trap 'rm -rf "$copy"' EXIT
 copy_sources "$source_dir" "$copy"
