@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace runtime {
@@ -407,20 +408,31 @@ std::to_chars_result DecimalToChars(char* first, char* last, double value, std::
 
   const Shortest shortest = ShortestDecimal(binary);
   const std::string digits = std::to_string(shortest.digits);
+  const std::string_view all(digits);
   const int count = static_cast<int>(digits.size());
   const int magnitude = shortest.exponent + count - 1;  // of the leading digit
+  // Appended piece by piece: GCC 12 at -O3 takes text joined onto the front of
+  // a string for an overlapping copy, and warns.
   if (fixed) {
     if (magnitude >= count - 1) {
-      text += digits + std::string(static_cast<std::size_t>(magnitude - count + 1), '0');
+      text += all;
+      text.append(static_cast<std::size_t>(magnitude - count + 1), '0');
     } else if (magnitude >= 0) {
-      text += digits.substr(0, static_cast<std::size_t>(magnitude + 1)) + "." +
-              digits.substr(static_cast<std::size_t>(magnitude + 1));
+      const auto point = static_cast<std::size_t>(magnitude + 1);
+      text += all.substr(0, point);
+      text += '.';
+      text += all.substr(point);
     } else {
-      text += "0." + std::string(static_cast<std::size_t>(-magnitude - 1), '0') + digits;
+      text += "0.";
+      text.append(static_cast<std::size_t>(-magnitude - 1), '0');
+      text += all;
     }
   } else {
-    text += digits.substr(0, 1);
-    if (count > 1) text += "." + digits.substr(1);
+    text += all.substr(0, 1);
+    if (count > 1) {
+      text += '.';
+      text += all.substr(1);
+    }
     text += magnitude < 0 ? "e-" : "e+";
     const int size = magnitude < 0 ? -magnitude : magnitude;
     if (size < 10) text += '0';

@@ -5,7 +5,7 @@
 # first inside some other repository, where the package must still take its
 # date from packaging/changelog, not from that repository; then on a machine
 # with no git at all, where the build, the core tests and the licence check
-# must pass as in a checkout.
+# must pass as in a checkout, in the Release build a packager makes first.
 #   tests/release_tree_test.sh SOURCE_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -48,7 +48,7 @@ done
 PATH=$bin
 ! command -v git >/dev/null || fail "git is still on the PATH"
 source "$tree/scripts/setup.sh"
-configure_and_build "$tree/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >"$work/build.log" 2>&1 ||
+configure_and_build "$tree/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >"$work/build.log" 2>&1 ||
   { cat "$work/build.log" >&2; fail "building without git failed"; }
 ctest --test-dir "$tree/build" --output-on-failure -R '^(reuse_lint|tst_convert|tst_game|desktop_files_valid)$' ||
   fail "tests without git failed"
