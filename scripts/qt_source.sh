@@ -8,6 +8,9 @@
 # Built Qt never goes into the checkout.
 qt_cache=${XDG_CACHE_HOME:-$HOME/.cache}/tarvina
 
+# How a cross build of Qt, or of the game against one, finds Debian's host tools.
+qt_host_arguments=(-DQT_HOST_PATH=/usr "-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(gcc -print-multiarch)/cmake")
+
 # The Debian version of the host tools, e.g. 6.4.2+dfsg-10.
 qt_host_version() {
   dpkg-query -W -f='${Version}' qt6-base-dev-tools 2>/dev/null || dpkg-query -W -f='${Version}' qt6-base-dev
@@ -26,6 +29,25 @@ qt_recipe_key() {
   { qt_host_version; cat "$@"; } | sha256sum | cut -c1-16
 }
 
+# The source's own Qt version must be the host tools'.
+check_qt_source() {
+  local found
+  found=$(sed -n 's/^ *set(QT_REPO_MODULE_VERSION "\(.*\)")$/\1/p' "$1/.cmake.conf")
+  if [ "$found" != "$(qt_host_upstream_version)" ]; then
+    echo "The Qt source is version ${found:-unknown} but the host tools are $(qt_host_upstream_version)" >&2
+    return 1
+  fi
+}
+
+# Removes the cache's builds of Qt for the platform whose folders start with
+# PREFIX, other than KEEP: the builds of earlier recipes, which nothing uses.
+drop_older_qt_builds() {
+  local prefix=$1 keep=$2 old
+  for old in "$prefix"*; do
+    [ ! -e "$old" ] || [ "$old" = "$keep" ] || [ "$old" = "$keep.build" ] || rm -rf "$old"
+  done
+}
+
 # Prints the folder holding the unpacked source; fetches and unpacks it once.
 fetch_qt_source() {
   local version dir apt_dir src lines
@@ -33,7 +55,7 @@ fetch_qt_source() {
   [ -n "$version" ] || { echo "qt6-base-dev is not installed: no Qt host tools to match" >&2; return 1; }
   dir="$qt_cache/source/qt6-base-$version"
   src="$dir/src"
-  if [ -f "$dir/unpacked" ]; then echo "$src"; return 0; fi
+  if [ -f "$dir/unpacked" ]; then check_qt_source "$src" && echo "$src"; return; fi
   rm -rf "$dir"
   apt_dir="$dir/apt"
   mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts" "$dir/download"
@@ -57,6 +79,7 @@ fetch_qt_source() {
     return 1
   }
   dpkg-source -x "$dir/download"/qt6-base_*.dsc "$src" >&2
+  check_qt_source "$src" || return 1
   touch "$dir/unpacked"
   echo "$src"
 }

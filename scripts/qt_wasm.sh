@@ -29,7 +29,7 @@ make_emsdk_folder() {
 }
 
 # Builds Qt unless this recipe's build is already in the cache; $qt_wasm/qt is
-# the installed Qt. TARVINA_QT_WASM_JOBS limits the build's parallel jobs.
+# the installed Qt. TARVINA_QT_JOBS limits the build's parallel jobs.
 ensure_qt_wasm() {
   export EMSDK=$qt_wasm_emsdk
   if [ -f "$qt_wasm/done" ]; then return 0; fi
@@ -46,8 +46,7 @@ ensure_qt_wasm() {
   # cross-origin isolation headers).
   cmake -S "$src" -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$EMSCRIPTEN/cmake/Modules/Platform/Emscripten.cmake" \
-    -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -print-multiarch)/cmake" \
+    "${qt_host_arguments[@]}" \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DBUILD_SHARED_LIBS=OFF \
@@ -59,7 +58,7 @@ ensure_qt_wasm() {
     -DFEATURE_imageformatplugin=OFF \
     >"$qt_wasm/configure.log" 2>&1 || {
       tail -40 "$qt_wasm/configure.log" >&2; return 1; }
-  cmake --build "$build" ${TARVINA_QT_WASM_JOBS:+-j "$TARVINA_QT_WASM_JOBS"} >"$qt_wasm/build.log" 2>&1 || {
+  cmake --build "$build" ${TARVINA_QT_JOBS:+-j "$TARVINA_QT_JOBS"} >"$qt_wasm/build.log" 2>&1 || {
     tail -40 "$qt_wasm/build.log" >&2; return 1; }
   cmake --install "$build" >"$qt_wasm/install.log" 2>&1 || {
     tail -20 "$qt_wasm/install.log" >&2; return 1; }

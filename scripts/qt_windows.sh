@@ -15,11 +15,7 @@ build_qt_windows() {
   local jobs=${1:-$(nproc)} src build version
   [ -f "$qt_windows_prefix/built" ] && return 0
   src=$(fetch_qt_source)
-  version=$(sed -n 's/^ *set(QT_REPO_MODULE_VERSION "\(.*\)")$/\1/p' "$src/.cmake.conf")
-  if [ "$version" != "$(qt_host_upstream_version)" ]; then
-    echo "The Qt source is version ${version:-unknown} but the host tools are $(qt_host_upstream_version)" >&2
-    return 1
-  fi
+  version=$(qt_host_upstream_version)
   build="$qt_windows_prefix.build"
   rm -rf "$build" "$qt_windows_prefix"
   echo "Building static Qt $(qt_host_upstream_version) for Windows in $qt_windows_prefix (once)"
@@ -34,7 +30,7 @@ build_qt_windows() {
     -DCMAKE_TOOLCHAIN_FILE="$qt_windows_toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_INSTALL_PREFIX="$qt_windows_prefix" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    "${qt_host_arguments[@]}" \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
     -DQT_BUILD_MANUAL_TESTS=OFF -DQT_BUILD_TOOLS_WHEN_CROSSCOMPILING=OFF \
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
