@@ -21,10 +21,7 @@ esac
 install_missing "${build_packages[@]}" "${web_packages[@]}"
 source "$root/scripts/qt_wasm.sh"
 ensure_qt_wasm
-# Builds of earlier recipes are never used again.
-for old in "$qt_cache"/qt-wasm-*; do
-  [ "$old" = "$qt_wasm" ] || rm -rf "$old"
-done
+drop_older_qt_builds "$qt_cache/qt-wasm-" "$qt_wasm"
 
 build=$root/build-web
 # A tree configured with another Qt starts afresh: CMake keeps its first toolchain.

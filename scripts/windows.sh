@@ -25,6 +25,7 @@ source "$root/scripts/qt_windows.sh"
 
 # The Qt inside the .exe is the version of the host tools that build it.
 build_qt_windows "${TARVINA_QT_JOBS:-$(nproc)}"
+drop_older_qt_builds "$qt_cache/qt-windows-" "$qt_windows_prefix"
 qt_version=$(cat "$qt_windows_prefix/built")
 if [ "$qt_version" != "$(qt_host_upstream_version)" ]; then
   echo "The cached Qt for Windows is $qt_version but the host tools are $(qt_host_upstream_version);" \
@@ -51,7 +52,7 @@ configure_and_build "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEAS
   -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s \
   -DCMAKE_TOOLCHAIN_FILE="$qt_windows_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$qt_windows_toolchain" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  "${qt_host_arguments[@]}" \
   "${tests[@]}"
 
 # What the player gets: the program, a README in Ukrainian and English,
