@@ -8,8 +8,9 @@
 class QWidget;
 
 // What the program asks of the desktop it runs on beyond what Qt asks for it.
-// Each platform has its own file (CMake picks it); where a platform needs none
-// of these, they do nothing.
+// Each platform Qt draws on has its own file, which CMake picks:
+// platform_xcb.cpp (X11), platform_win.cpp, platform_wasm.cpp (the browser),
+// and platform_generic.cpp for any other, where all of these do nothing.
 
 // Begins what the platform needs before the window is made (its fonts, above
 // all), side by side with the connection to the display; FinishPlatformSetUp,

@@ -1,8 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Tarvina developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+// Qt's X11 platform (xcb): the fonts read while Qt connects to the X server,
+// and what the window asks of the window manager beyond what Qt asks for it.
+
 #include "window/platform.h"
 
+#include <fontconfig/fontconfig.h>
 #include <poll.h>
 #include <xcb/xcb.h>
 
@@ -14,9 +18,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
+
+std::thread fontConfiguration;
 
 // xcb's replies and events are malloc'd.
 struct Free {
@@ -66,6 +73,15 @@ std::vector<Value> Property(xcb_connection_t* connection, xcb_window_t window, x
 }
 
 }  // namespace
+
+// Reading the system's font configuration takes longer than connecting to the
+// display, and the two do not depend on each other. The window's first text
+// would wait for it anyway.
+void StartPlatformSetUp() { fontConfiguration = std::thread([] { FcInit(); }); }
+
+void FinishPlatformSetUp() {
+  if (fontConfiguration.joinable()) fontConfiguration.join();
+}
 
 void SkipTaskbar(QWidget* window) {
   xcb_connection_t* connection = Connection();
