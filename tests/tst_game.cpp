@@ -24,7 +24,8 @@ namespace {
 std::string Condition(const FakeView& view) {
   using game::Button;
   std::string levels;
-  for (const Button button : {Button::Command1, Button::Command3, Button::Command5, Button::Command6, Button::Command7}) {
+  for (const Button button :
+       {Button::Command1, Button::Command3, Button::Command5, Button::Command6, Button::Command7}) {
     levels += view.Enabled(button) ? " on" : " off";
   }
   return "levels" + levels + ", Play " + (view.Enabled(Button::Command2) ? "on" : "off") + ", clock " +
