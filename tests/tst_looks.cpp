@@ -189,6 +189,13 @@ class LooksTest : public QObject, private WindowDriver {
       greenInside -= RealCount(shown, QRect(at, QSize(corner, corner)), green);
     }
     QCOMPARE(greenInside, 0);
+    // The control's own fill is there, to be told from its frame: most of what
+    // a bare face holds (a picture covers its own).
+    if (!qobject_cast<PictureBox*>(widget)) {
+      const int filled = RealCount(shown, covered, fill);
+      QVERIFY2(filled * 2 > covered.width() * covered.height(),
+               qPrintable(QStringLiteral("%1 of %2 pixels are fill").arg(filled).arg(covered.width() * covered.height())));
+    }
     const QList<QPair<const char*, QRect>> sides{
         {"top", QRect(covered.topLeft(), QSize(covered.width(), 1))},
         {"bottom", QRect(covered.bottomLeft(), QSize(covered.width(), 1))},
@@ -202,20 +209,24 @@ class LooksTest : public QObject, private WindowDriver {
   }
 
   // Where each text stands inside its control, as drawn: centred or at the left
-  // edge. The minutes' "00" fills its label, so it cannot show its alignment.
+  // edge, and in its colour. The minutes' "00" fills its label, so it cannot
+  // show its alignment.
   void textsStandAsAligned_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<bool>("centred");
-    QTest::newRow("entry") << "Text1" << true;
-    QTest::newRow("clock colon") << "Label4" << true;
-    QTest::newRow("clock seconds") << "Label5" << true;
-    QTest::newRow("prompt") << "Label2" << true;
-    QTest::newRow("status line") << "Label1" << false;
-    QTest::newRow("credits") << "Label6" << false;
+    QTest::addColumn<QColor>("colour");  // invalid: the toolkit's own
+    const QColor red(255, 0, 0), darkRed(192, 0, 0);
+    QTest::newRow("entry") << "Text1" << true << red;
+    QTest::newRow("clock colon") << "Label4" << true << darkRed;
+    QTest::newRow("clock seconds") << "Label5" << true << darkRed;
+    QTest::newRow("prompt") << "Label2" << true << red;
+    QTest::newRow("status line") << "Label1" << false << red;
+    QTest::newRow("credits") << "Label6" << false << QColor();
   }
   void textsStandAsAligned() {
     QFETCH(QString, control);
     QFETCH(bool, centred);
+    QFETCH(QColor, colour);
     QVERIFY(ShowActive());
     Click("Command1");
     Guess(QStringLiteral("7"));
@@ -235,6 +246,9 @@ class LooksTest : public QObject, private WindowDriver {
       }
     }
     QVERIFY2(!ink.isEmpty(), "no text is drawn");
+    // The strokes' insides, whole pixels of text, are in the text's colour.
+    const QColor text = colour.isValid() ? colour : QApplication::palette().color(QPalette::WindowText);
+    QVERIFY2(RealCount(shown, area, text.rgb()) > 0, qPrintable(text.name()));
     const int left = ink.left() - area.left(), right = area.right() - ink.right();
     const QString where = QStringLiteral("%1 px free on the left, %2 px on the right").arg(left).arg(right);
     if (centred) {
