@@ -182,8 +182,9 @@ class GameTest : public QObject {
     QCOMPARE(firstDraws.size(), std::size_t{10});
   }
 
-  // One guess against the secret 42: its row, the entry emptied and focused, the
-  // move counted; a right one ends the game, a wrong one keeps it playing.
+  // One guess against the secret 42, at 01:15: its row, the entry emptied and
+  // focused, the move counted, the clock left as it was; a right one ends the
+  // game, a wrong one keeps it playing.
   void guessIsJudgedAndShown_data() {
     QTest::addColumn<std::u16string>("entry");
     QTest::addColumn<std::string>("row");
@@ -205,11 +206,15 @@ class GameTest : public QObject {
     QFETCH(std::u16string, entry);
     QFETCH(std::string, row);
     StartWithSecret(42);
+    Tick(75);
     Guess(entry);
     const bool won = row.ends_with(" Отримай виграш");
     QCOMPARE(view.rows, Texts{row});
     QCOMPARE(state.verdictText, row.substr(row.find(' ', 1)));
-    QCOMPARE(view.label1, Status(1, 0, 0));
+    QCOMPARE(view.label1, Status(1, 1, 15));
+    QCOMPARE(view.label3, std::string("01"));
+    QCOMPARE(view.label5, std::string("15"));
+    QVERIFY(!view.label4Visible);
     QCOMPARE(Exactly{state.moveCount}, Exactly{1.0});
     QCOMPARE(view.text1, std::u16string());
     QCOMPARE(view.focus, std::string("Text1"));
