@@ -157,9 +157,10 @@ class HistoryTest : public QObject, private WindowDriver {
   }
 
   // A new game starts with an empty history on screen: no row left over, none
-  // current, no scroll bar, and the new game's rows unselected. Read off what
-  // the window last painted, not off a fresh rendering. With fewer rows than a
-  // page no scroll bar goes away to repaint the list by the way.
+  // current, no scroll bar, and the new game's rows shown as they come,
+  // unselected. Read off what the window last painted, not off a fresh
+  // rendering. With fewer rows than a page no scroll bar goes away to repaint
+  // the list by the way.
   void aNewGameEmptiesTheHistoryOnScreen_data() {
     QTest::addColumn<int>("guesses");  // before the winning one
     QTest::newRow("more rows than a page") << 40;
@@ -187,9 +188,14 @@ class HistoryTest : public QObject, private WindowDriver {
     QTRY_VERIFY(!list->verticalScrollBar()->isVisible());
     QCOMPARE(list->FirstVisibleRow(), 0);
 
-    for (int i = 0; i < 6; ++i) Guess(QStringLiteral("1"));
+    // Each new row shows as it comes, the first one too.
+    for (int i = 0; i < 6; ++i) {
+      Guess(QStringLiteral("1"));
+      const QImage shown = Painted(list->viewport());
+      const QRect row(0, i * list->RowHeight(), shown.width(), list->RowHeight());
+      QVERIFY2(RealCount(shown, row, qRgb(0, 0, 255)) > 0, qPrintable(QStringLiteral("row %1 is not shown").arg(i)));
+    }
     QCOMPARE(list->CurrentRow(), -1);
-    QVERIFY(painted(qRgb(0, 0, 255)) > 0);
     QCOMPARE(painted(list->palette().color(QPalette::Highlight).rgb()), 0);
   }
 
