@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
@@ -222,6 +223,7 @@ class LooksTest : public QObject, private WindowDriver {
     QTest::newRow("prompt") << "Label2" << true << red;
     QTest::newRow("status line") << "Label1" << false << red;
     QTest::newRow("credits") << "Label6" << false << QColor();
+    QTest::newRow("give-up button") << "cmdend" << true << QColor();
   }
   void textsStandAsAligned() {
     QFETCH(QString, control);
@@ -235,10 +237,11 @@ class LooksTest : public QObject, private WindowDriver {
 
     QWidget* widget = Find(control);
     const QImage shown = widget->grab().toImage();
-    // Labels show the window's green around their text; the entry its yellow, inside its frame.
-    const auto* entry = qobject_cast<QLineEdit*>(widget);
-    const QRect area = entry ? widget->rect().adjusted(3, 3, -3, -3) : widget->rect();
-    const QRgb blank = entry ? qRgb(255, 255, 128) : qRgb(128, 255, 128);
+    // Labels show the window's green around their text; the entry and the
+    // buttons their yellow, inside their frames.
+    const bool framed = qobject_cast<QLineEdit*>(widget) || qobject_cast<QPushButton*>(widget);
+    const QRect area = framed ? widget->rect().adjusted(3, 3, -3, -3) : widget->rect();
+    const QRgb blank = framed ? qRgb(255, 255, 128) : qRgb(128, 255, 128);
     QRect ink;
     for (int y = area.top(); y <= area.bottom(); ++y) {
       for (int x = area.left(); x <= area.right(); ++x) {
@@ -247,7 +250,7 @@ class LooksTest : public QObject, private WindowDriver {
     }
     QVERIFY2(!ink.isEmpty(), "no text is drawn");
     // The strokes' insides, whole pixels of text, are in the text's colour.
-    const QColor text = colour.isValid() ? colour : QApplication::palette().color(QPalette::WindowText);
+    const QColor text = colour.isValid() ? colour : widget->palette().color(widget->foregroundRole());
     QVERIFY2(RealCount(shown, area, text.rgb()) > 0, qPrintable(text.name()));
     const int left = ink.left() - area.left(), right = area.right() - ink.right();
     const QString where = QStringLiteral("%1 px free on the left, %2 px on the right").arg(left).arg(right);
