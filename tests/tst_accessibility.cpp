@@ -117,6 +117,7 @@ class AccessibilityTest : public QObject, private WindowDriver {
       QCOMPARE(child->parent(), window);
     }
     QAccessibleInterface* news = window->child(int(order.size()));
+    QVERIFY(news->isValid());  // a reader passes over an interface that is not
     QCOMPARE(news->role(), QAccessible::Notification);
     QCOMPARE(news->parent(), window);
     QCOMPARE(window->indexOfChild(news), order.size());
@@ -207,7 +208,9 @@ class AccessibilityTest : public QObject, private WindowDriver {
   }
 
   // Each move's news, as a screen reader gets it: the window's notification is
-  // shown once, saying what the move changed; a clock tick tells nothing.
+  // shown once, saying what the move changed, the news before it hidden first
+  // (a reader speaks a notification as it comes into view, so the same words
+  // twice are told twice); a clock tick tells nothing.
   void eachMoveIsToldAsNews_data() {
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QString>("step");  // a button, a guess, or "tick"
@@ -244,11 +247,17 @@ class AccessibilityTest : public QObject, private WindowDriver {
     take(step);
     QAccessibleInterface* window = Accessible(form.get());
     QAccessibleInterface* told = window->child(window->childCount() - 1);
-    int shown = 0;
+    QStringList changes;
     for (const QAccessibleEvent* event : QTestAccessibility::events()) {
-      shown += event->type() == QAccessible::ObjectShow && event->accessibleInterface() == told;
+      if (event->accessibleInterface() != told) continue;
+      if (event->type() == QAccessible::ObjectShow) changes << "shown";
+      if (event->type() == QAccessible::ObjectHide) changes << "hidden";
     }
-    QCOMPARE(shown, news.isEmpty() ? 0 : 1);
+    // Every step before this one told something.
+    const QStringList expected = news.isEmpty()       ? QStringList{}
+                                 : before.isEmpty() ? QStringList{"shown"}
+                                                    : QStringList{"hidden", "shown"};
+    QCOMPARE(changes, expected);
     if (!news.isEmpty()) QCOMPARE(told->text(QAccessible::Name), news);
     QCOMPARE(told->state().invisible, before.isEmpty() && news.isEmpty());
   }
