@@ -44,3 +44,24 @@ function(add_web_site target)
     VERBATIM)
   add_dependencies(${target}_site ${target})
 endfunction()
+
+# How the browser's programs are linked, the game and the floor it is measured
+# against alike (bench/web_floor.cmake).
+function(tarvina_web_program target)
+endfunction()
+
+# Every file of a site that compresses, beside it compressed as a host serves
+# it, gzip (.gz) and brotli (.br), each at its best setting. After the site's
+# own target, and only for files newer than their compressed copies.
+function(compress_web_site site_target site)
+  find_program(NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+  get_target_property(left_out ${site_target} EXCLUDE_FROM_ALL)
+  set(all ALL)
+  if(left_out)
+    set(all)
+  endif()
+  add_custom_target(${site_target}_compressed ${all}
+    COMMAND ${NODE} ${PROJECT_SOURCE_DIR}/cmake/compress_site.mjs ${site}
+    VERBATIM)
+  add_dependencies(${site_target}_compressed ${site_target})
+endfunction()
