@@ -155,6 +155,11 @@ async function start(program, profile, servedAt, withMemory) {
     network.on("Network.loadingFinished", (event) => { transferred += event.encodedDataLength; });
     const result = { cold: await timeToWindow(page, program, () => page.goto(servedAt)) };
     result.transferred = transferred;
+    // When the program's last byte had arrived, on the page's clock, which starts
+    // at the navigation: the rest is compiling, starting and drawing.
+    result.downloaded = await page.evaluate((file) =>
+      performance.getEntriesByType("resource").find((entry) => entry.name.endsWith(file)).responseEnd,
+    `/${program.program}.wasm`);
     if (withMemory) {
       const metrics = await page.metrics();
       result.memory = { heap: await page.evaluate(() => loader.module().HEAP8.length),
@@ -185,7 +190,8 @@ for (let round = 0; round < rounds; round += 1) {
   for (const profile of Object.keys(profiles)) {
     for (const program of order) {
       const result = await start(program, profile, program.url, round === 0 && profile === "desktop");
-      for (const [kind, value] of [["empty cache", result.cold], ["from the cache", result.warm]]) {
+      for (const [kind, value] of [["empty cache", result.cold], ["empty cache: the .wasm downloaded", result.downloaded],
+        ["from the cache", result.warm]]) {
         if (value === undefined) continue;
         const byProgram = ((times[profile] ??= {})[kind] ??= {});
         (byProgram[program.name] ??= []).push(value);

@@ -51,6 +51,8 @@ endfunction()
 # emscripten's fetch API, which only Qt's network module, left out, uses.
 function(tarvina_web_program target)
   target_link_options(${target} PRIVATE -Oz -sENVIRONMENT=web -sFETCH=0)
+  # Qt starts a program with 50 MB of memory; these need less, and grow.
+  set_property(TARGET ${target} PROPERTY QT_WASM_INITIAL_MEMORY 16MB)
   target_link_libraries(${target} PRIVATE tarvina_no_style_icons)
 endfunction()
 
