@@ -2,18 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The floor in the browser brings its serif face along, as the game does (a
-// page lends a program none of its fonts), and the name it asks for stands for
-// that face, as fontconfig makes it stand on the desktop.
+// page lends a program none of its fonts), before its window asks for it.
 #include <QCoreApplication>
-#include <QFont>
 #include <QFontDatabase>
 
 namespace {
 
-void AddSerif() {
-  QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSerif-Bold.ttf"));
-  QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-}
+void AddSerif() { QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSerif-Bold.ttf")); }
 
 }  // namespace
 

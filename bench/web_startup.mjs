@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Tarvina developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The browser build beside its floor (bench/text_floor.cpp on a page of its
+// The browser build beside its floor (bench/floor.cpp on a page of its
 // own), in headless chromium, served compressed from this machine as a host
 // serves the built site: what each page fetches (raw, gzip, brotli), the time
 // from navigation until the window is drawn, on the desktop and on an emulated
@@ -38,7 +38,7 @@ const programs = [
       const i = 4 * ((26 + 332) * shot.width + 4 + 20);
       return shot.data[i] === 255 && shot.data[i + 1] === 255 && shot.data[i + 2] === 128;
     } },
-  { name: "floor", site: floorSite, program: "text_floor",
+  { name: "floor", site: floorSite, program: "bench_floor",
     // A row of the window shows both its green and its label's black text.
     drawn: (shot) => {
       for (let y = 0; y < shot.height; y += 1) {

@@ -45,7 +45,7 @@ case $mode in
     ;;
   --bench)
     # The floor, a window with one label, built with the same Qt and flags.
-    cmake --build "$build" --target text_floor_site_compressed
+    cmake --build "$build" --target bench_floor_site_compressed
     install_web_test_tools
     node "$root/bench/web_startup.mjs" "$build/site" "$build/floor" "${TARVINA_BENCH_ROUNDS:-7}"
     ;;
