@@ -6,7 +6,7 @@
 #   scripts/web.sh           build the site
 #   scripts/web.sh --serve   build it, then serve it on 127.0.0.1 until Ctrl+C
 #   scripts/web.sh --test    build it with its tests and run them
-#   scripts/web.sh --bench   build it and time its start-up in chromium
+#   scripts/web.sh --bench   build it and its floor, and time both in chromium, side by side
 # Qt for WebAssembly is built once into ${XDG_CACHE_HOME:-$HOME/.cache}/tarvina.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -44,8 +44,10 @@ case $mode in
     ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
     ;;
   --bench)
+    # The floor, a window with one label, built with the same Qt and flags.
+    cmake --build "$build" --target bench_floor_site_compressed
     install_web_test_tools
-    node "$root/bench/web_startup.mjs" "$build/site" "${TARVINA_BENCH_ROUNDS:-7}"
+    node "$root/bench/web_startup.mjs" "$build/site" "$build/floor" "${TARVINA_BENCH_ROUNDS:-7}"
     ;;
   --serve)
     # Python's server, on this machine only; Ctrl+C ends it.

@@ -13,6 +13,21 @@ import puppeteer from "puppeteer-core";
 const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
   ".png": "image/png", ".txt": "text/plain; charset=utf-8" };
 
+// As a real host serves a site built with its files precompressed: the
+// brotli (.br) or gzip (.gz) copy beside the file, when the browser takes that
+// encoding, with the encoding named and the type the file's own.
+function precompressed(file, request, headers) {
+  const accepted = (request.headers["accept-encoding"] || "").split(",").map((item) => item.trim().split(";")[0]);
+  headers["Vary"] = "Accept-Encoding";
+  for (const [encoding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
+    if (accepted.includes(encoding) && fs.existsSync(file + suffix)) {
+      headers["Content-Encoding"] = encoding;
+      return file + suffix;
+    }
+  }
+  return file;
+}
+
 export async function serve(site) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
@@ -22,7 +37,9 @@ export async function serve(site) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+    const headers = { "Content-Type": types[path.extname(file)] || "application/octet-stream" };
+    file = precompressed(file, request, headers);
+    response.writeHead(200, headers);
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((done) => server.listen(0, "127.0.0.1", done));
