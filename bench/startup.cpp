@@ -12,7 +12,9 @@
 // tests/under_wine.sh sets it), on the prefix and display the caller set up.
 // --instructions also runs each once under callgrind and counts the
 // instructions, all threads, up to the end of its first frame (Qt's first
-// QBackingStore::flush): slower, but the same figure run after run.
+// QBackingStore::flush): slower, but the same figure run after run. With
+// TARVINA_CALLGRIND_DIR set, the two profiles are kept there, as game.callgrind
+// and floor.callgrind, for callgrind_annotate.
 //
 // Needs an X server (DISPLAY) with nothing else on it and no window manager.
 // Each program's window is found once, in a round before the measured ones; a
@@ -65,6 +67,7 @@ using Owned = std::unique_ptr<Reply, Free>;
 
 struct Program {
   std::string name;
+  std::string stem;  // of its profile's file name
   std::vector<std::string> command;
   uint32_t rgb;      // the colour of its pixel
   int x = -1, y = -1;  // the pixel on the screen, once found
@@ -331,6 +334,10 @@ Profile Instructions(Display& display, const Program& program) {
   Measure(display, program, command);
   // The first dump holds what ran up to the end of the first flush.
   Profile profile = ReadProfile(out + ".1");
+  if (const char* keep = std::getenv("TARVINA_CALLGRIND_DIR")) {
+    std::filesystem::copy_file(out + ".1", std::filesystem::path(keep) / (program.stem + ".callgrind"),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
   std::filesystem::remove_all(folder);
   if (profile.total == 0) throw Failure{"no profile of " + program.name + "'s first frame"};
   return profile;
@@ -412,8 +419,8 @@ int main(int argc, char* argv[]) {
   const auto command = [&](const std::string& path) {
     return wine ? std::vector<std::string>{loader, path} : std::vector<std::string>{path};
   };
-  Program game{"the game", command(args[1]), kYellow};
-  Program floor{"the floor", command(args[2]), kGreen};
+  Program game{"the game", "game", command(args[1]), kYellow};
+  Program floor{"the floor", "floor", command(args[2]), kGreen};
 
   std::vector<Sample> gameSamples, floorSamples;
   Profile gameProfile, floorProfile;
