@@ -11,7 +11,6 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
-#include <QKeyEvent>
 #include <emscripten/bind.h>
 #include <string>
 
@@ -41,23 +40,11 @@ void Type(const std::string& text, bool done) {
   QCoreApplication::sendEvent(taker, &event);
 }
 
-// A soft keyboard's deletion, which the page's empty input has nothing for.
-void Erase(bool forward) {
-  QObject* taker = TextTaker();
-  if (!taker) return;
-  const int key = forward ? Qt::Key_Delete : Qt::Key_Backspace;
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-  QCoreApplication::sendEvent(taker, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-  QCoreApplication::sendEvent(taker, &release);
-}
-
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(tarvina_typing) {
   emscripten::function("tarvinaTakesText", &TakesText);
   emscripten::function("tarvinaType", &Type);
-  emscripten::function("tarvinaErase", &Erase);
 }
 
 void StartTyping() {

@@ -5,9 +5,9 @@
 // phones in portrait and in landscape the whole window in view, drawn one pixel
 // per device pixel, with nothing to scroll; a level-1 game won by taps, each
 // guess typed into the input that a tap on the entry focuses, in the ways
-// phones type (key by key, several characters in one input event, composed by
-// a keyboard's suggestions); the phone turned mid-game; a tablet at the
-// window's natural size.
+// phones type (key by key, several characters in one input event, pasted,
+// composed by a keyboard's suggestions); the phone turned mid-game; a tablet at
+// the window's natural size.
 //   node phone.mjs SITE_FOLDER
 import assert from "node:assert/strict";
 import path from "node:path";
@@ -16,6 +16,7 @@ import { analysed, findWindow, serve, startBrowser, waitFor } from "./browser.mj
 const site = path.resolve(process.argv[2]);
 const { server, url } = await serve(site);
 const { browser, end } = await startBrowser();
+await browser.defaultBrowserContext().overridePermissions(url, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
 
 // The layout's rectangles, twips to the window's pixels.
 const rect = (left, top, width, height) => ({ left: left / 15, top: top / 15, width: width / 15, height: height / 15 });
@@ -107,7 +108,7 @@ async function openOn(device) {
   return game;
 }
 
-// Ways a phone's keyboard hands over text, each checked to arrive as such.
+// Ways a phone's keyboard hands over text.
 const cdp = new Map();
 const typings = {
   // Key by key, through the focused input.
@@ -120,6 +121,15 @@ const typings = {
     });
     await page.keyboard.sendCharacter(text);
     assert.deepEqual(await page.evaluate(() => inputs), [text], "one input event of all the characters");
+  },
+  // Pasted with Ctrl+V from a keyboard on the tablet or phone: Qt pastes it,
+  // and the input must not type it once more.
+  pasted: async (page, text) => {
+    await page.bringToFront();
+    await page.evaluate((text) => navigator.clipboard.writeText(text), text);
+    await page.keyboard.down("Control");
+    await page.keyboard.press("v", { commands: ["paste"] });
+    await page.keyboard.up("Control");
   },
   // Composed, as a keyboard with suggestions does, then committed.
   composed: async (page, text) => {
