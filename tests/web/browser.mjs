@@ -13,7 +13,8 @@ import puppeteer from "puppeteer-core";
 const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
   ".png": "image/png", ".txt": "text/plain; charset=utf-8", ".webmanifest": "application/manifest+json" };
 
-export async function serve(site) {
+// On `port`, or on one the system picks.
+export async function serve(site, port = 0) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
     let file = path.join(site, path.normalize(name));
@@ -25,7 +26,7 @@ export async function serve(site) {
     response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
     fs.createReadStream(file).pipe(response);
   });
-  await new Promise((done) => server.listen(0, "127.0.0.1", done));
+  await new Promise((done) => server.listen(port, "127.0.0.1", done));
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
