@@ -41,6 +41,9 @@ echo "Site in $build/site: the program is $(stat -c %s "$wasm") bytes, $(gzip -9
 case $mode in
   --test)
     install_web_test_tools
+    # A blind player's game in chromium takes the desktop's X server and screen reader.
+    install_missing xvfb xauth xdotool openbox orca speech-dispatcher at-spi2-core dbus-daemon x11-xkb-utils locales
+    ensure_locale
     ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
     ;;
   --bench)
