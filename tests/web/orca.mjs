@@ -53,7 +53,11 @@ let failed = false;
 try {
   const page = await waitFor("the game's page", async () => (await browser.pages()).find((p) => p.url() === url), 30);
   await waitFor("the window", async () => findWindow(await pixels(page)), 60);
-  await hear(/^Рівень1 Від 1 до 100, кнопка\. Почати гру з числом від 1 до 100/);
+  // Orca takes the game as an application, which it hands every key. It reads
+  // the focused level button as the window opens, unless that comes while it
+  // still takes in the loaded page, which it did in some runs.
+  await hear(/^Режим фокусування/);
+  await new Promise((done) => setTimeout(done, 1000));
 
   key("space");
   await hear(/^Введи число від 1 до 100/);

@@ -94,6 +94,11 @@ function assertInView(seen, what) {
 // A phone's page with the game's window drawn on it, and taps on its controls.
 async function openOn(device) {
   const page = await browser.newPage();
+  if (device.android) {
+    await (await page.createCDPSession()).send("Emulation.setUserAgentOverride", { platform: "Linux armv8l",
+      userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) " +
+        "Chrome/126.0.0.0 Mobile Safari/537.36" });
+  }
   await page.setViewport({ ...device, isMobile: true, hasTouch: true });
   await page.goto(url);
   const game = { page, seen: await waitFor("the window drawn whole", () => drawnWhole(page), 30) };
@@ -181,7 +186,8 @@ async function winLevel1(game) {
 
 const phones = [
   { name: "360 × 640 portrait", width: 360, height: 640, deviceScaleFactor: 2 },
-  { name: "390 × 844 portrait", width: 390, height: 844, deviceScaleFactor: 3 },
+  // As Android's chrome, for which Qt makes an input of its own.
+  { name: "390 × 844 portrait", width: 390, height: 844, deviceScaleFactor: 3, android: true },
   { name: "844 × 390 landscape", width: 844, height: 390, deviceScaleFactor: 3, isLandscape: true },
 ];
 
