@@ -6,7 +6,7 @@
 #   scripts/web.sh           build the site
 #   scripts/web.sh --serve   build it, then serve it on 127.0.0.1 until Ctrl+C
 #   scripts/web.sh --test    build it with its tests and run them
-#   scripts/web.sh --bench   build it and time its start-up in chromium
+#   scripts/web.sh --bench   build it, time its start-up in chromium, and run Lighthouse's audits
 # Qt for WebAssembly is built once into ${XDG_CACHE_HOME:-$HOME/.cache}/tarvina.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -49,6 +49,13 @@ case $mode in
   --bench)
     install_web_test_tools
     node "$root/bench/web_startup.mjs" "$build/site" "${TARVINA_BENCH_ROUNDS:-7}"
+    # Lighthouse's audits of the page, pinned in bench/web/ and installed once for each lock file.
+    lock=$root/bench/web/package-lock.json
+    if ! cmp -s "$lock" "$root/bench/web/node_modules/.installed-lock" 2>/dev/null; then
+      (cd "$root/bench/web" && npm ci --no-audit --no-fund --ignore-scripts)
+      cp "$lock" "$root/bench/web/node_modules/.installed-lock"
+    fi
+    node "$root/bench/web_lighthouse.mjs" "$build/site"
     ;;
   --serve)
     # Python's server, on this machine only; Ctrl+C ends it.
