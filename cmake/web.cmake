@@ -20,7 +20,9 @@ qt_add_resources(tarvina_window fonts PREFIX /fonts FILES ${faces})
 set(TARVINA_QT_TRANSLATIONS_DIR /usr/share/qt6/translations CACHE PATH
     "The folder of Qt's translations (Debian's qt6-translations-l10n)")
 
-# The page, the loader and the program, with the licences of what the program holds.
+# The page, the loader and the program, with the licences of what the program
+# holds; the manifest, its icons and the service worker make it an installable
+# game that plays offline.
 function(add_web_site target)
   # Qt's own texts in Ukrainian, put in the program's file system where Qt looks
   # for its translations.
@@ -36,6 +38,8 @@ function(add_web_site target)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/licences
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
             ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/assets/cup.png
+            ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${PROJECT_SOURCE_DIR}/web/sw.js
+            ${PROJECT_SOURCE_DIR}/assets/cup-192.png ${PROJECT_SOURCE_DIR}/assets/cup-512.png
             $<TARGET_FILE_DIR:${target}>/${target}.js $<TARGET_FILE_DIR:${target}>/${target}.wasm
             $<TARGET_FILE_DIR:${target}>/qtloader.js ${site}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
