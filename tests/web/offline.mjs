@@ -11,6 +11,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { brotli, gzip } from "../../cmake/compress_site.mjs";
 import { findWindow, pixels, serve, startBrowser, waitFor } from "./browser.mjs";
 
 // A copy of the site, which the test changes to make a new version of it.
@@ -88,8 +89,12 @@ try {
   console.log(`the server stopped, the page loaded and won at ${await winLevel1(page)}`);
 
   // A new version: the next load shows it, and the one after, offline, too.
+  // Copied over the old files as a host is updated, its compressed copies too.
   const index = path.join(site, "index.html");
-  fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace('<html lang="uk">', '<html lang="uk" data-new="1">'));
+  const updated = Buffer.from(fs.readFileSync(index, "utf8").replace('<html lang="uk">', '<html lang="uk" data-new="1">'));
+  fs.writeFileSync(index, updated);
+  fs.writeFileSync(`${index}.br`, brotli(updated));
+  fs.writeFileSync(`${index}.gz`, gzip(updated));
   ({ server, url } = await serve(site, port));
   await page.reload();
   assert.equal(await page.$eval("html", (html) => html.dataset.new), "1", "the new version is shown at once");
