@@ -30,8 +30,8 @@ ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
 
 echo "== Every test, built with Clang"
 CXX=clang++ configure_and_build "$root/build-clang" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
-# The package, the release tree and the licences were checked above.
-ctest --test-dir "$root/build-clang" --output-on-failure -j "$(nproc)" -E '^(package|release_tree|reuse_lint)$|_valgrind$'
+# The package, the release tree, the licences and the Qt cache were checked above.
+ctest --test-dir "$root/build-clang" --output-on-failure -j "$(nproc)" -E '^(package|release_tree|reuse_lint|qt_cache)$|_valgrind$'
 
 echo "== The Windows build: the .exe and the zip, and its tests under wine"
 bash "$root/scripts/windows.sh" --test

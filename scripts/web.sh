@@ -10,7 +10,7 @@
 # Qt for WebAssembly is built once into ${XDG_CACHE_HOME:-$HOME/.cache}/tarvina.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-source "$root/scripts/qt_source.sh"
+source "$root/scripts/qt_cache.sh"
 
 mode=${1:-}
 case $mode in
@@ -21,7 +21,6 @@ esac
 install_missing "${build_packages[@]}" "${web_packages[@]}"
 source "$root/scripts/qt_wasm.sh"
 ensure_qt_wasm
-drop_older_qt_builds "$qt_cache/qt-wasm-" "$qt_wasm"
 
 build=$root/build-web
 # A tree configured with another Qt starts afresh: CMake keeps its first toolchain.
