@@ -19,8 +19,7 @@ echo "== Fuzzing the entry text"
 bash "$root/scripts/fuzz.sh" "${TARVINA_FUZZ_SECONDS:-60}"
 
 echo "== Every test, built with AddressSanitizer and UndefinedBehaviorSanitizer"
-configure_and_build "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DTARVINA_SANITIZED=ON \
-  -DCMAKE_CXX_FLAGS="$sanitize_flags" -DCMAKE_EXE_LINKER_FLAGS="$sanitize_flags"
+configure_and_build "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DTARVINA_SANITIZED=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$(nproc)"
 
