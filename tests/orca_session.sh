@@ -47,8 +47,7 @@ start_and_wait "speech-dispatcher to open its socket" 60 "$work/speechd.log" \
   speech-dispatcher --run-single --timeout 0 --config-dir "$XDG_CONFIG_HOME/speech-dispatcher"
 
 # Orca is ready once it listens for focus changes on the accessibility bus and
-# has said its first words ("screen reader on"), which come after. On a loaded
-# two-core machine this has taken a minute.
+# has said its first words ("screen reader on"), which come after.
 orca_listens() {
   local events
   events=$(dbus-send --bus="$a11y" --print-reply --dest=org.a11y.atspi.Registry /org/a11y/atspi/registry \
@@ -58,7 +57,7 @@ orca_listens() {
 # the namespace, there is none to see); it never replaces one.
 another_orca() { pgrep -u "$(id -u)" -x orca | grep -vx "$orca" >/dev/null; }
 orca=0
-if ! start_and_wait "Orca to listen on the accessibility bus" 180 "$work/orca.out" orca_listens -- \
+if ! start_and_wait "Orca to listen on the accessibility bus" 120 "$work/orca.out" orca_listens -- \
   orca --debug-file="$TARVINA_ORCA_LOG"; then
   orca=$started
   if another_orca; then
@@ -68,7 +67,7 @@ if ! start_and_wait "Orca to listen on the accessibility bus" 180 "$work/orca.ou
   exit 1
 fi
 orca=$started
-wait_until "Orca's first words" 120 "$orca" "$work/orca.out" test -s "$TARVINA_SPEECH_LOG"
+wait_until "Orca's first words" 60 "$orca" "$work/orca.out" test -s "$TARVINA_SPEECH_LOG"
 echo "Orca listens and has spoken, $(seconds_since "$session_started") s after the session started." >&2
 
 export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

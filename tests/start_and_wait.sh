@@ -16,8 +16,9 @@
 #     and waits for each to end: for the caller's EXIT trap.
 #
 # WHAT completes "waiting for …": "the X server to give its display".
-# The deadlines are for a loaded two-core machine, where the slowest helper,
-# Orca, has been seen to take a minute.
+# The callers' deadlines leave a wide margin for a loaded two-core machine:
+# there, with another test suite on the same two cores, the slowest helper,
+# Orca, was ready within 2 s.
 
 started_ids=()
 
