@@ -40,7 +40,7 @@ echo "Site in $build/site: the program is $(stat -c %s "$wasm") bytes, $(gzip -9
 case $mode in
   --test)
     install_web_test_tools
-    ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+    ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
     ;;
   --bench)
     install_web_test_tools
