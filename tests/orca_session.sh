@@ -53,16 +53,18 @@ orca_listens() {
   events=$(dbus-send --bus="$a11y" --print-reply --dest=org.a11y.atspi.Registry /org/a11y/atspi/registry \
     org.a11y.atspi.Registry.GetRegisteredEvents 2>/dev/null) && [[ $events == *'"Object:StateChanged:Focused"'* ]]
 }
-# Orca itself refuses to start while it sees another Orca of this user (in
-# the namespace, there is none to see); it never replaces one.
+# Orca itself refuses to start while it sees another Orca of this user; it
+# never replaces one. In the namespace there is none to see.
 another_orca() { pgrep -u "$(id -u)" -x orca | grep -vx "$orca" >/dev/null; }
 orca=0
 if ! start_and_wait "Orca to listen on the accessibility bus" 120 "$work/orca.out" orca_listens -- \
   orca --debug-file="$TARVINA_ORCA_LOG"; then
   orca=$started
-  if another_orca; then
+  if another_orca && [ $$ -ne 1 ]; then
     echo "Skipped: Orca did not start beside another Orca of this user, which is left alone." >&2
     exit 77
+  elif another_orca; then
+    echo "Orca saw another Orca inside its own PID namespace: $(pgrep -a -u "$(id -u)" -x orca)" >&2
   fi
   exit 1
 fi

@@ -41,6 +41,12 @@ grep -q "another Orca" "$work/skip.log" || { cat "$work/skip.log" >&2; fail "the
 kill -0 "$player" 2>/dev/null || fail "the player's Orca was ended where no namespace could be made"
 echo "without a namespace, beside another Orca, the test skips: $(head -n 1 "$work/skip.log")"
 
+# Where a namespace can be made, the runs must not skip.
+namespace=(unshare --pid --fork --mount-proc)
+[ "$(id -u)" -eq 0 ] || namespace+=(--map-current-user)
+can_skip=true
+! "${namespace[@]}" true 2>/dev/null || can_skip=false
+
 for run in 1 2; do
   bash "$here/under_xvfb.sh" bash "$here/with_orca.sh" "$test_program" >"$work/run$run.log" 2>&1 &
   runs+=($!)
@@ -49,7 +55,7 @@ failed=()
 for run in 1 2; do
   status=0
   wait "${runs[run - 1]}" || status=$?
-  if [ "$status" -eq 77 ]; then
+  if [ "$status" -eq 77 ] && $can_skip; then
     echo "Skipped: the screen-reader test skips here: $(grep -m 1 Skipped "$work/run$run.log")" >&2
     exit 77
   elif [ "$status" -ne 0 ]; then
@@ -59,7 +65,7 @@ for run in 1 2; do
   fi
 done
 runs=()
-kill -0 "$player" 2>/dev/null || fail "the player's Orca was ended by the screen-reader test"
+kill -0 "$player" 2>/dev/null || fail "the player's Orca was ended while the screen-reader test ran"
 [ ${#failed[@]} -eq 0 ] || fail "of two screen-reader runs at once, run ${failed[*]} failed"
 echo "two screen-reader runs at once passed, and the player's Orca still runs"
 

@@ -80,12 +80,30 @@ EOF
 
 # A new /proc, so that Orca (and pgrep) see the namespace's processes only;
 # when unshare ends, for whatever reason, its child is killed, and with it
-# the namespace.
+# the namespace. An ordinary user needs a user namespace for it.
 unshare=(unshare --pid --fork --mount-proc --kill-child)
-[ "$(id -u)" -eq 0 ] || unshare+=(--map-current-user)
-if "${unshare[@]}" true 2>"$work/unshare.log"; then
+# The namespace hides the others from Orca, not Orca from the others, and
+# another Orca looks for Orcas by its user's id: run by root, the session runs
+# as nobody where it can (nobody can run the command, user namespaces are
+# allowed), out of sight of root's Orcas (another run's, started with
+# --replace). The command can then write only to temporary folders.
+as_nobody=()
+if [ "$(id -u)" -ne 0 ]; then
+  unshare+=(--map-current-user)
+elif id nobody >/dev/null 2>&1; then
+  nobody=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups)
+  if "${nobody[@]}" sh -c 'command -v "$1"' sh "$1" >/dev/null 2>&1 &&
+    "${nobody[@]}" "${unshare[@]}" --map-current-user true 2>/dev/null; then
+    as_nobody=("${nobody[@]}")
+    unshare+=(--map-current-user)
+    chown -R "$(id -u nobody):$(id -g nobody)" "$work"
+  else
+    echo "The screen reader's session runs as root: nobody cannot run $1 or make a user namespace." >&2
+  fi
+fi
+if "${as_nobody[@]}" "${unshare[@]}" true 2>"$work/unshare.log"; then
   namespace=true
-  "${unshare[@]}" bash "$here/orca_session.sh" "$work" "$@" &
+  "${as_nobody[@]}" "${unshare[@]}" bash "$here/orca_session.sh" "$work" "$@" &
 else
   if pgrep -u "$(id -u)" -x orca >/dev/null; then
     echo "Skipped: no private PID namespace can be made here ($(head -n 1 "$work/unshare.log")), and another" \
