@@ -57,9 +57,11 @@ trap cleanup EXIT
 echo default_driver=null >"$HOME/.libao"
 cat >"$work/say" <<'EOF'
 #!/bin/sh
-# One utterance a line, as speech-dispatcher hands it over.
-printf '%s\n' "$1" | tr '\n' ' ' >>"$TARVINA_SPEECH_LOG"
-echo >>"$TARVINA_SPEECH_LOG"
+# One utterance a line, as speech-dispatcher hands it over, written at once:
+# speech-dispatcher ends this script when Orca cuts the utterance short (a key
+# pressed meanwhile), and a line left without its end ran into the next one.
+line=$(printf '%s' "$1" | tr '\n' ' ')
+printf '%s\n' "$line" >>"$TARVINA_SPEECH_LOG"
 EOF
 chmod +x "$work/say"
 cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<EOF
