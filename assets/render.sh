@@ -28,3 +28,9 @@ for scale in 1 2; do
     convert "$tmp/$file.png" -background white -flatten -depth 8 PPM:"$file$suffix.ppm"
   done
 done
+
+# The browser's installable game (web/manifest.webmanifest): the cup at 192 and
+# 512 pixels, in full colour with its transparency.
+for size in 192 512; do
+  rsvg-convert -w "$size" -h "$size" cup.svg -o "cup-$size.png"
+done

@@ -20,7 +20,9 @@ qt_add_resources(tarvina_window fonts PREFIX /fonts FILES ${faces})
 set(TARVINA_QT_TRANSLATIONS_DIR /usr/share/qt6/translations CACHE PATH
     "The folder of Qt's translations (Debian's qt6-translations-l10n)")
 
-# The page, the loader and the program, with the licences of what the program holds.
+# The page, the loader and the program, with the licences of what the program
+# holds; the manifest, its icons and the service worker make it an installable
+# game that plays offline.
 function(add_web_site target)
   # Qt's own texts in Ukrainian, put in the program's file system where Qt looks
   # for its translations.
@@ -36,6 +38,8 @@ function(add_web_site target)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/licences
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
             ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/assets/cup.png
+            ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${PROJECT_SOURCE_DIR}/web/sw.js
+            ${PROJECT_SOURCE_DIR}/assets/cup-192.png ${PROJECT_SOURCE_DIR}/assets/cup-512.png
             $<TARGET_FILE_DIR:${target}>/${target}.js $<TARGET_FILE_DIR:${target}>/${target}.wasm
             $<TARGET_FILE_DIR:${target}>/qtloader.js ${site}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
@@ -43,4 +47,47 @@ function(add_web_site target)
             ${PROJECT_SOURCE_DIR}/web/fonts-notice.txt ${site}/licences
     VERBATIM)
   add_dependencies(${target}_site ${target})
+endfunction()
+
+# How the browser's programs are linked, the game and the floor it is measured
+# against alike (bench/web_floor.cmake): for size, since a phone downloads the
+# whole program before it draws anything, for browsers only, and without
+# emscripten's fetch API, which only Qt's network module, left out, uses.
+function(tarvina_web_program target)
+  target_link_options(${target} PRIVATE -Oz -sENVIRONMENT=web -sFETCH=0)
+  # Qt starts a program with 50 MB of memory; these need less, and grow.
+  set_property(TARGET ${target} PROPERTY QT_WASM_INITIAL_MEMORY 16MB)
+  target_link_libraries(${target} PRIVATE tarvina_no_style_icons)
+endfunction()
+
+# Qt's widgets link in the icons of its styles (for file dialogs, message
+# boxes, dock widgets, tool bars and the macOS style) whether a program shows
+# them or not: 330 kB compressed that none of our windows draws. An empty
+# resource of the same name stands in for them where QApplication asks for it.
+foreach(n RANGE 1 9)
+  if(TARGET Qt6::Widgets_resources_${n})
+    get_target_property(objects Qt6::Widgets_resources_${n} IMPORTED_OBJECTS_RELEASE)
+    if(objects MATCHES "/qrc_(qstyle|qstyle1)\\.cpp\\.o$")
+      set_target_properties(Qt6::Widgets_resources_${n} PROPERTIES IMPORTED_OBJECTS_RELEASE "")
+    endif()
+  endif()
+endforeach()
+# (rcc names a resource after its file.)
+qt6_add_resources(no_style_icons ${PROJECT_SOURCE_DIR}/cmake/qstyle.qrc)
+add_library(tarvina_no_style_icons OBJECT ${no_style_icons})
+
+# Every file of a site that compresses, beside it compressed as a host serves
+# it, gzip (.gz) and brotli (.br), each at its best setting. After the site's
+# own target, and only for files newer than their compressed copies.
+function(compress_web_site site_target site)
+  find_program(NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+  get_target_property(left_out ${site_target} EXCLUDE_FROM_ALL)
+  set(all ALL)
+  if(left_out)
+    set(all)
+  endif()
+  add_custom_target(${site_target}_compressed ${all}
+    COMMAND ${NODE} ${PROJECT_SOURCE_DIR}/cmake/compress_site.mjs ${site}
+    VERBATIM)
+  add_dependencies(${site_target}_compressed ${site_target})
 endfunction()

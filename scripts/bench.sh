@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 The Tarvina developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds an optimised tree in build-bench/ and prints the benchmark tables:
-# start-up against a bare Qt window (on a private X server), the cost of a guess
-# at three history sizes, and converting a megabyte entry.
+# start-up side by side with the floor, a window with one label (on a private
+# X server), the cost of a guess at three history sizes, and converting a
+# megabyte entry.
 #   scripts/bench.sh [ROUNDS]   (default 21 start-up rounds)
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
@@ -12,7 +13,7 @@ dir="$root/build-bench"
 configure_and_build "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 echo
 bash "$root/tests/under_xvfb.sh" "$dir/bench/bench_startup" "${1:-21}" "$dir/tarvina" \
-  "$dir/bench/bench_minimal_window" --instructions
+  "$dir/bench/bench_floor" --instructions
 echo
 # Offscreen, but with the caller's scale and style cleared as for the start-up figures.
 bash "$root/tests/under_xvfb.sh" env QT_QPA_PLATFORM=offscreen "$dir/bench/bench_guess" 2>/dev/null

@@ -35,22 +35,24 @@ packages=("${build_packages[@]}" "${test_packages[@]}")
 # compiler, and the browser the tests play in. Node comes with emscripten.
 web_packages=(emscripten chromium python3 gzip)
 
-# The browser tests' node modules (puppeteer-core, pinned in tests/web/), once
-# for each lock file; npm comes from Debian where the machine's node has none.
-# Two runs in one checkout install one at a time (npm ci empties the folder
-# first), holding a lock on tests/web itself.
-install_web_test_tools() {
+# The node modules pinned by the lock file in FOLDER, installed with npm ci
+# once for each lock file; npm comes from Debian where the machine's node has
+# none. Two runs in one checkout install one at a time (npm ci empties the
+# folder first), holding a lock on FOLDER itself.
+install_node_modules() {
+  local folder=$1 lock=$1/package-lock.json stamp=$1/node_modules/.installed-lock fd
   command -v npm >/dev/null || install_missing npm
-  local lock=$root/tests/web/package-lock.json stamp=$root/tests/web/node_modules/.installed-lock fd
   cmp -s "$lock" "$stamp" 2>/dev/null && return 0
-  exec {fd}<"$root/tests/web"
+  exec {fd}<"$folder"
   flock "$fd"
   if ! cmp -s "$lock" "$stamp" 2>/dev/null; then
-    (cd "$root/tests/web" && npm ci --no-audit --no-fund --ignore-scripts)
+    (cd "$folder" && npm ci --no-audit --no-fund --ignore-scripts)
     cp "$lock" "$stamp"
   fi
   exec {fd}>&-
 }
+# The browser tests' node modules (puppeteer-core, pinned in tests/web/).
+install_web_test_tools() { install_node_modules "$root/tests/web"; }
 
 # Takes a lock for the whole machine, named NAME, on a new file descriptor left
 # in $machine_lock (closing it releases the lock): for what every run on the

@@ -6,7 +6,8 @@
 #   scripts/web.sh           build the site
 #   scripts/web.sh --serve   build it, then serve it on 127.0.0.1 until Ctrl+C
 #   scripts/web.sh --test    build it with its tests and run them
-#   scripts/web.sh --bench   build it and time its start-up in chromium
+#   scripts/web.sh --bench   build it and its floor, time both in chromium side by side, and run
+#                            Lighthouse's audits of the game's page
 # Qt for WebAssembly is built once into ${XDG_CACHE_HOME:-$HOME/.cache}/tarvina.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -40,11 +41,19 @@ echo "Site in $build/site: the program is $(stat -c %s "$wasm") bytes, $(gzip -9
 case $mode in
   --test)
     install_web_test_tools
+    # A blind player's game in chromium takes the desktop's X server and screen reader.
+    install_missing xvfb xauth xdotool openbox orca speech-dispatcher at-spi2-core dbus-daemon x11-xkb-utils locales
+    ensure_locale
     ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
     ;;
   --bench)
+    # The floor, a window with one label, built with the same Qt and flags.
+    cmake --build "$build" --target bench_floor_site_compressed
     install_web_test_tools
-    node "$root/bench/web_startup.mjs" "$build/site" "${TARVINA_BENCH_ROUNDS:-7}"
+    node "$root/bench/web_startup.mjs" "$build/site" "$build/floor" "${TARVINA_BENCH_ROUNDS:-7}"
+    # Lighthouse's audits of the page, pinned in bench/web/.
+    install_node_modules "$root/bench/web"
+    node "$root/bench/web_lighthouse.mjs" "$build/site"
     ;;
   --serve)
     # Python's server, on this machine only; Ctrl+C ends it.

@@ -7,16 +7,20 @@
 # Debian's qt6-base source once, into ${XDG_CACHE_HOME:-$HOME/.cache}/tarvina/.
 #   scripts/windows.sh          the .exe and the zip
 #   scripts/windows.sh --test   the same, then every Windows test under wine
+#   scripts/windows.sh --bench [ROUNDS]   the same, then the start-up benchmark
+#                               under wine, against the floor (21 rounds)
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 source "$root/scripts/qt_cache.sh"
 test=false
+bench=false
 case "${1:-}" in
   "") ;;
   --test) test=true ;;
-  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+  --bench) bench=true; rounds=${2:-21} ;;
+  *) echo "usage: $0 [--test | --bench [ROUNDS]]" >&2; exit 2 ;;
 esac
-if $test; then
+if $test || $bench; then
   install_missing "${packages[@]}" "${windows_packages[@]}"
 else
   install_missing "${build_packages[@]}" "${windows_packages[@]}"
@@ -89,4 +93,17 @@ echo "Made $build/tarvina.exe and $build/$name.zip"
 if $test; then
   echo "== The Windows tests, under wine, one at a time"
   ctest --test-dir "$build" --output-on-failure
+fi
+
+if $bench; then
+  # The floor, built with the same Qt and flags as the game; the benchmark is
+  # a Linux program that starts both under wine, on one prefix of its own and
+  # one X server, and looks at their windows from outside.
+  echo "== Start-up under wine, the game against the floor"
+  cmake --build "$build" --target bench_floor
+  cmake -S "$root" -B "$build/host" -G Ninja -DTARVINA_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+    >/dev/null
+  cmake --build "$build/host" --target bench_startup
+  bash "$root/tests/under_xvfb.sh" bash "$root/tests/under_wine.sh" "$build/wine-bench" \
+    "$build/host/bench/bench_startup" --wine "$rounds" "$build/tarvina.exe" "$build/bench_floor.exe"
 fi

@@ -18,6 +18,12 @@ set_property(TEST ${qt_tests} APPEND PROPERTY ENVIRONMENT_MODIFICATION TARVINA_Q
 set_property(TEST tst_window tst_hostile ${scale_tests}
   APPEND PROPERTY ENVIRONMENT_MODIFICATION QT_QPA_FONTDIR=set:Z:/usr/share/fonts/truetype/liberation2)
 
+# The guess entry's test, as the widget tests run.
+qt_import_plugins(tst_guess_entry INCLUDE Qt6::QOffscreenIntegrationPlugin)
+set_tests_properties(tst_guess_entry PROPERTIES RUN_SERIAL ON)
+set_property(TEST tst_guess_entry APPEND PROPERTY ENVIRONMENT_MODIFICATION TARVINA_QTEST_LOG=set:1
+  QT_QPA_FONTDIR=set:Z:/usr/share/fonts/truetype/liberation2)
+
 # The real program in a real window under wine, on an X server of the test's
 # own, looked at from the host by tst_winewindow (built for Linux by
 # scripts/windows.sh, which names its folder in TARVINA_HOST_TESTS).

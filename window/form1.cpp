@@ -20,6 +20,7 @@
 #include "game/game.h"
 #include "game/levels.h"
 #include "window/coloured_button.h"
+#include "window/guess_entry.h"
 #include "window/history_list.h"
 #include "window/netpbm_image.h"
 #include "window/news.h"
@@ -231,11 +232,13 @@ Form1::Form1(std::unique_ptr<runtime::RandomSource> random) : random_(std::move(
 
   // While it is made, the entry lays out its empty text in the application's font
   // and then in its own, both the desktop's until set; loading that font, through
-  // a slow search for a stand-in, was a tenth of start-up. Lend both the entry's
-  // font meanwhile. Nothing in the window draws with the window's own font.
-  const QFont entryFont = LayoutFont(kLayout[RowOf("Text1")]);
-  std::optional<ApplicationFontLoan> loan(std::in_place, entryFont);
-  setFont(entryFont);
+  // a slow search for a stand-in, was a tenth of start-up. Lend both the level
+  // buttons' font meanwhile, which the first frame shows anyway; the entry takes up
+  // its own once it is first needed. Nothing in the window draws with the window's
+  // own font.
+  const QFont lentFont = LayoutFont(kLayout[RowOf("Command1")]);
+  std::optional<ApplicationFontLoan> loan(std::in_place, lentFont);
+  setFont(lentFont);
 
   // Created in the order the layout lists them, so later ones lie on top.
   Picture3 = Named(new PictureBox(this), RowOf("Picture3"));
@@ -259,7 +262,7 @@ Form1::Form1(std::unique_ptr<runtime::RandomSource> random) : random_(std::move(
   Command3 = button(RowOf("Command3"), kLevels[1].caption);
   Command2 = button(RowOf("Command2"), "Грати");
   Command2->setEnabled(false);
-  Text1 = Named(new QLineEdit(this), RowOf("Text1"));
+  Text1 = Named<QLineEdit>(new GuessEntry(this), RowOf("Text1"));
   Text1->setMaxLength(std::numeric_limits<int>::max());
   Command1 = button(RowOf("Command1"), kLevels[0].caption);
   Label6 = Named(MakeLabel(new QLabel(this), "Гра \"Тарвіна\" — вгадай задумане число за якнайменше ходів."),

@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Tarvina developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The browser: no system fonts, no window manager, no taskbar, and a page that
-// outlives the program.
+// The browser: no system fonts, no window manager, no taskbar, a page that
+// outlives the program, and the page's own parts for touch screens and screen
+// readers (page_wasm.h).
 
 #include <QApplication>
 #include <QEvent>
@@ -10,7 +11,15 @@
 #include <QWidget>
 #include <QWindow>
 #include <emscripten.h>
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+#include <string>
+// Private Qt, for the one call that needs it (below).
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
+#include "window/page_wasm.h"
 #include "window/platform.h"
 
 namespace {
@@ -32,9 +41,19 @@ class EndWatcher : public QObject {
   }
 };
 
+// Qt 6.4 takes a new pixel ratio (the page zoomed, a phone turned) without
+// telling the widgets, and what it had drawn at the old ratio shows garbled
+// until each widget is drawn again. So each is: an update of the window alone
+// left the history and the pictures garbled.
+void DrawAgain(emscripten::val) {
+  for (QWidget* widget : QApplication::allWidgets()) widget->update();
+}
+
 }  // namespace
 
-void StartPlatformSetUp() {}
+EMSCRIPTEN_BINDINGS(tarvina_platform) { emscripten::function("tarvinaDrawAgain", &DrawAgain); }
+
+void StartPlatformSetUp() { StartTyping(); }
 
 void FinishPlatformSetUp() {
   // The layout's serif, embedded: a browser lends a page none of its fonts.
@@ -42,6 +61,19 @@ void FinishPlatformSetUp() {
     QFontDatabase::addApplicationFont(QString::fromLatin1(face));
   }
   qApp->installEventFilter(new EndWatcher(qApp));
+  // After Qt's own listeners, which take the new ratio first.
+  const emscripten::val drawAgain = emscripten::val::module_property("tarvinaDrawAgain");
+  emscripten::val::global("window").call<void>("addEventListener", std::string("resize"), drawAgain);
+  if (const emscripten::val viewport = emscripten::val::global("visualViewport"); !viewport.isUndefined()) {
+    viewport.call<void>("addEventListener", std::string("resize"), drawAgain);
+  }
+  // A page cannot tell whether a screen reader listens, so the controls' events
+  // flow always, to the page (speech_wasm.cpp). Qt 6.4 for the browser has no
+  // accessibility of its own, and QAccessible::isActive() asks the platform's,
+  // which QAccessible::setActive() does not reach: only the private call on the
+  // platform integration's accessibility makes it true.
+  QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+  StartSpeech();
 }
 
 void SkipTaskbar(QWidget*) {}

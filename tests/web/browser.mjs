@@ -10,10 +10,26 @@ import os from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
 
-const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".png": "image/png", ".txt": "text/plain; charset=utf-8" };
+export const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".png": "image/png", ".txt": "text/plain; charset=utf-8", ".webmanifest": "application/manifest+json" };
 
-export async function serve(site) {
+// As a real host serves a site built with its files precompressed: the
+// brotli (.br) or gzip (.gz) copy beside the file, when the browser takes that
+// encoding, with the encoding named and the type the file's own.
+function precompressed(file, request, headers) {
+  const accepted = (request.headers["accept-encoding"] || "").split(",").map((item) => item.trim().split(";")[0]);
+  headers["Vary"] = "Accept-Encoding";
+  for (const [encoding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
+    if (accepted.includes(encoding) && fs.existsSync(file + suffix)) {
+      headers["Content-Encoding"] = encoding;
+      return file + suffix;
+    }
+  }
+  return file;
+}
+
+// On `port`, or on one the system picks.
+export async function serve(site, port = 0) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
     let file = path.join(site, path.normalize(name));
@@ -22,10 +38,12 @@ export async function serve(site) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+    const headers = { "Content-Type": types[path.extname(file)] || "application/octet-stream" };
+    file = precompressed(file, request, headers);
+    response.writeHead(200, headers);
     fs.createReadStream(file).pipe(response);
   });
-  await new Promise((done) => server.listen(0, "127.0.0.1", done));
+  await new Promise((done) => server.listen(port, "127.0.0.1", done));
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
@@ -41,17 +59,21 @@ function onPath(name) {
   throw new Error(`${name} is not on the PATH; set TARVINA_CHROMIUM to the browser`);
 }
 
-export async function startBrowser() {
+// Headless unless `visible`, on the X server in DISPLAY then, with `extra` arguments.
+export async function startBrowser({ visible = false, extra = [] } = {}) {
   const executablePath = process.env.TARVINA_CHROMIUM || onPath("chromium");
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tarvina-chromium-"));
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+  // No offer to translate the Ukrainian page, which would take the focus from it.
+  fs.mkdirSync(path.join(profile, "Default"));
+  fs.writeFileSync(path.join(profile, "Default", "Preferences"), JSON.stringify({ translate: { enabled: false } }));
+  const args = [...(visible ? [] : ["--headless"]), "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
     // Qt draws with WebGL, which without a GPU is chromium's software renderer.
     "--enable-unsafe-swiftshader",
-    `--user-data-dir=${profile}`, "--window-size=800,700"];
+    `--user-data-dir=${profile}`, "--window-size=800,700", ...extra];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath, headless: true, args, pipe: true,
-    defaultViewport: { width: 800, height: 700 } });
+  const browser = await puppeteer.launch({ executablePath, headless: !visible, args, pipe: true,
+    defaultViewport: visible ? null : { width: 800, height: 700 } });
   const pid = browser.process().pid;
   // Ended by its id: puppeteer starts it as the leader of a process group of its
   // own, so the group's id reaches its renderers and helpers too.
@@ -70,9 +92,6 @@ export async function startBrowser() {
   };
   return { browser, end };
 }
-
-// The window's light green, red 128, green 255, blue 128.
-const isGreen = (d, i) => d[i] === 128 && d[i + 1] === 255 && d[i + 2] === 128;
 
 // A screenshot (a base64 PNG) as {width, height, data} (RGBA), decoded by the page.
 export async function decoded(page, png) {
@@ -93,8 +112,28 @@ export async function pixels(page) {
   return decoded(page, await page.screenshot({ type: "png", encoding: "base64" }));
 }
 
+// `analyse(shot, ...args)` of a screenshot of the page, run in the page, so
+// that only its answer crosses over: a phone's screenshot is millions of
+// pixels. `analyse` is sent as its source, so it uses nothing from outside.
+export async function analysed(page, analyse, ...args) {
+  const png = await page.screenshot({ type: "png", encoding: "base64" });
+  return page.evaluate(async (data, source, args) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const shot = { width: image.width, height: image.height,
+      data: context.getImageData(0, 0, image.width, image.height).data };
+    return (0, eval)(`(${source})`)(shot, ...args);
+  }, png, analyse.toString(), args);
+}
+
 // The bounding box of the window's green, or null when it is not drawn.
 export function findWindow(shot) {
+  // The window's light green, red 128, green 255, blue 128.
+  const isGreen = (d, i) => d[i] === 128 && d[i + 1] === 255 && d[i + 2] === 128;
   let left = Infinity, top = Infinity, right = -1, bottom = -1;
   for (let y = 0; y < shot.height; y += 1) {
     for (let x = 0; x < shot.width; x += 1) {

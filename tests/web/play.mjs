@@ -185,7 +185,7 @@ try {
   await click(controls.giveUp);
   await page.waitForSelector("#again", { visible: true, timeout: 10000 });
   assert.match(await page.$eval("#status", (status) => status.textContent), /^Гру закінчено\./);
-  assert.equal(await page.$eval("#screen", (screen) => getComputedStyle(screen).display), "none");
+  assert.equal(await page.$eval("#screen", (screen) => getComputedStyle(screen).visibility), "hidden");
   await Promise.all([page.waitForNavigation(), page.click("#again")]);
   await waitFor("the window again", async () => findWindow(await pixels(page)), 30);
   console.log("giving up ends the game; the page starts it again");

@@ -1,0 +1,77 @@
+// SPDX-FileCopyrightText: 2026 The Tarvina developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A screen reader in the browser reads the page, not the canvas Qt draws on.
+// So what the desktop hands a reader through the platform's accessibility, the
+// control the focus reaches and each move's news, is written into the page's
+// live regions instead (web/index.html), which a reader speaks as they change.
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QString>
+#include <QStringList>
+#include <emscripten/val.h>
+#include <string>
+
+#include "window/page_wasm.h"
+
+namespace {
+
+// What the control is, as a Ukrainian reader says it; nothing where its name says it.
+QString RoleWord(QAccessible::Role role) {
+  switch (role) {
+    case QAccessible::Button:
+      return QStringLiteral("кнопка");
+    case QAccessible::EditableText:
+      return QStringLiteral("поле введення");
+    case QAccessible::List:
+      return QStringLiteral("список");
+    case QAccessible::Graphic:
+      return QStringLiteral("зображення");
+    default:
+      return {};
+  }
+}
+
+// The focused control as a reader tells it: its name, what it is, what it
+// holds, then its description. "Грати, кнопка. Перевірити число з поля введення".
+QString FocusLine(QAccessibleInterface* control) {
+  QStringList head{control->text(QAccessible::Name).trimmed()};
+  const QAccessible::Role role = control->role();
+  if (const QString word = RoleWord(role); !word.isEmpty()) head << word;
+  if (role == QAccessible::EditableText && !control->text(QAccessible::Value).isEmpty()) {
+    head << control->text(QAccessible::Value);
+  }
+  if (role == QAccessible::List) head << QStringLiteral("рядків: %1").arg(control->childCount());
+  if (role == QAccessible::ListItem && control->parent()) {
+    head << QStringLiteral("рядок %1 з %2")
+                .arg(control->parent()->indexOfChild(control) + 1)
+                .arg(control->parent()->childCount());
+  }
+  QString line = head.join(QStringLiteral(", "));
+  if (const QString description = control->text(QAccessible::Description); !description.isEmpty()) {
+    line += QStringLiteral(". ") + description;
+  }
+  return line;
+}
+
+// An event on the page's window, which the page writes into a live region.
+void Tell(const char* kind, const QString& text) {
+  emscripten::val init = emscripten::val::object();
+  init.set("detail", text.toStdString());
+  emscripten::val::global("window").call<void>(
+      "dispatchEvent", emscripten::val::global("CustomEvent").new_(std::string(kind), init));
+}
+
+void Speak(QAccessibleEvent* event) {
+  QAccessibleInterface* subject = event->accessibleInterface();
+  if (!subject || !subject->isValid()) return;
+  if (event->type() == QAccessible::Focus) {
+    Tell("tarvina-focus", FocusLine(subject));
+  } else if (event->type() == QAccessible::ObjectShow && subject->role() == QAccessible::Notification) {
+    Tell("tarvina-news", subject->text(QAccessible::Name));
+  }
+}
+
+}  // namespace
+
+void StartSpeech() { QAccessible::installUpdateHandler(Speak); }
