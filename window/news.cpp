@@ -49,13 +49,16 @@ void News::Tell(const QString& text) {
   if (text.isEmpty()) return;
   // The old news goes away and the new one appears, so that the same words
   // said twice in a row are still told as news.
-  if (shown_) {
+  const bool heard = QAccessible::isActive();
+  if (shown_ && heard) {
     shown_ = false;
     QAccessibleEvent hidden(Interface(), QAccessible::ObjectHide);
     QAccessible::updateAccessibility(&hidden);
   }
   text_ = text;
   shown_ = true;
-  QAccessibleEvent shown(Interface(), QAccessible::ObjectShow);
-  QAccessible::updateAccessibility(&shown);
+  if (heard) {
+    QAccessibleEvent shown(Interface(), QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+  }
 }
