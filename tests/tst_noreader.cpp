@@ -3,13 +3,15 @@
 
 // With no screen reader listening, playing makes no accessible interfaces for
 // the history's rows: a long game would otherwise keep one for every row. A
-// reader that comes later still finds every row.
+// reader that asks later still finds every row, and the news showing only
+// while the window is.
 #include <QAccessible>
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "window/news.h"
 #include "window_driver.h"
 
 namespace {
@@ -88,6 +90,17 @@ class NoReaderTest : public QObject, private WindowDriver {
       QCOMPARE(row->text(QAccessible::Name), shown[i]);
     }
     QCOMPARE(rowInterfacesMade, 2);
+  }
+
+  // The browser's page, for one, hides the window when the game ends.
+  void theNewsShowsOnlyWithTheWindow() {
+    Click("Command1");
+    const QAccessibleInterface* news = form->TheNews().Interface();
+    QVERIFY(!news->state().invisible);
+    form->hide();
+    QVERIFY(news->state().invisible);
+    form->show();
+    QVERIFY(!news->state().invisible);
   }
 };
 
