@@ -75,6 +75,9 @@ class NoReaderTest : public QObject, private WindowDriver {
   }
 
   // The rows of a game played unheard, as a reader that starts now reads them.
+  // When the window then closes, the cache's log reads each row as it deletes
+  // it, which must find the history still whole (the sanitizers and wine see to
+  // that).
   void rowsMadeUnheardAreReadWhenAsked() {
     Click("Command1");
     Guess(QStringLiteral("50"));

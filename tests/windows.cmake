@@ -4,7 +4,7 @@
 
 # A static Qt links only the platforms asked for: the offscreen one for the
 # widget tests (the program itself gets Qt's default, windows).
-foreach(name tst_window tst_hostile)
+foreach(name tst_window tst_hostile tst_noreader)
   qt_import_plugins(${name} INCLUDE Qt6::QOffscreenIntegrationPlugin)
 endforeach()
 
@@ -12,10 +12,10 @@ endforeach()
 # time. The widget tests draw with FreeType, from the Liberation fonts.
 set(scale_tests ${scales})
 list(TRANSFORM scale_tests PREPEND tst_window_scale)
-set(qt_tests tst_convert tst_game tst_decimal tst_convert_own_decimal tst_window tst_hostile ${scale_tests})
+set(qt_tests tst_convert tst_game tst_decimal tst_convert_own_decimal tst_window tst_hostile tst_noreader ${scale_tests})
 set_tests_properties(${qt_tests} fuzz_corpus fuzz_corpus_own_decimal PROPERTIES RUN_SERIAL ON)
 set_property(TEST ${qt_tests} APPEND PROPERTY ENVIRONMENT_MODIFICATION TARVINA_QTEST_LOG=set:1)
-set_property(TEST tst_window tst_hostile ${scale_tests}
+set_property(TEST tst_window tst_hostile tst_noreader ${scale_tests}
   APPEND PROPERTY ENVIRONMENT_MODIFICATION QT_QPA_FONTDIR=set:Z:/usr/share/fonts/truetype/liberation2)
 
 # The real program in a real window under wine, on an X server of the test's

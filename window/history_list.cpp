@@ -30,6 +30,9 @@ HistoryList::HistoryList(QWidget* parent) : QAbstractScrollArea(parent) {
   verticalScrollBar()->setSingleStep(1);
 }
 
+// The rows' interfaces go while the rows are still there to be asked about.
+HistoryList::~HistoryList() { TellRowsGone(this); }
+
 int HistoryList::RowHeight() const { return std::max(1, fontMetrics().height()); }
 
 int HistoryList::VisibleRows() const { return std::max(1, viewport()->height() / RowHeight()); }
