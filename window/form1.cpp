@@ -46,7 +46,7 @@ struct TextFont {
   qreal points;  // 0: the control shows no text of its own
   bool bold, italic;
 };
-constexpr TextFont kNoText{0, false, false};
+constexpr TextFont kNoText{};
 constexpr TextFont Bold(qreal points) { return {points, true, false}; }
 constexpr TextFont Italic(qreal points) { return {points, false, true}; }
 
