@@ -74,7 +74,9 @@ class NoReaderTest : public QObject, private WindowDriver {
     QCOMPARE(rowInterfacesMade, 0);
   }
 
-  // The rows of a game played unheard, as a reader that starts now reads them.
+  // The rows of a game played unheard, as a reader that starts now reads them;
+  // their two interfaces are counted, which shows that the count the test above
+  // relies on works.
   // When the window then closes, the cache's log reads each row as it deletes
   // it, which must find the history still whole (the sanitizers and wine see to
   // that).
