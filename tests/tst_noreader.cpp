@@ -101,8 +101,10 @@ class NoReaderTest : public QObject, private WindowDriver {
   void theNewsShowsOnlyWithTheWindow() {
     Click("Command1");
     const QAccessibleInterface* news = form->TheNews().Interface();
+    QVERIFY(news->isValid());
     QVERIFY(!news->state().invisible);
     form->hide();
+    QVERIFY(news->isValid());
     QVERIFY(news->state().invisible);
     form->show();
     QVERIFY(!news->state().invisible);
