@@ -4,7 +4,7 @@
 
 # A static Qt links only the platforms asked for: the offscreen one for the
 # widget tests (the program itself gets Qt's default, windows).
-foreach(name tst_window tst_hostile)
+foreach(name tst_window tst_hostile tst_noreader)
   qt_import_plugins(${name} INCLUDE Qt6::QOffscreenIntegrationPlugin)
 endforeach()
 
@@ -12,10 +12,10 @@ endforeach()
 # time. The widget tests draw with FreeType, from the Liberation fonts.
 set(scale_tests ${scales})
 list(TRANSFORM scale_tests PREPEND tst_window_scale)
-set(qt_tests tst_convert tst_game tst_decimal tst_convert_own_decimal tst_window tst_hostile ${scale_tests})
+set(qt_tests tst_convert tst_game tst_decimal tst_convert_own_decimal tst_window tst_hostile tst_noreader ${scale_tests})
 set_tests_properties(${qt_tests} fuzz_corpus fuzz_corpus_own_decimal PROPERTIES RUN_SERIAL ON)
 set_property(TEST ${qt_tests} APPEND PROPERTY ENVIRONMENT_MODIFICATION TARVINA_QTEST_LOG=set:1)
-set_property(TEST tst_window tst_hostile ${scale_tests}
+set_property(TEST tst_window tst_hostile tst_noreader ${scale_tests}
   APPEND PROPERTY ENVIRONMENT_MODIFICATION QT_QPA_FONTDIR=set:Z:/usr/share/fonts/truetype/liberation2)
 
 # The guess entry's test, as the widget tests run.
@@ -34,6 +34,17 @@ if(TARVINA_HOST_TESTS)
             ${PROJECT_BINARY_DIR}/wine ${TARVINA_HOST_TESTS}/tst_winewindow)
   set_tests_properties(tst_winewindow PROPERTIES
     ENVIRONMENT "TARVINA_EXE=$<TARGET_FILE:tarvina>" RUN_SERIAL ON TIMEOUT 600)
+endif()
+
+# The same under a window manager (openbox), which gives the focus by rules of
+# its own: the keys reach the game from the start, and a game is won by them.
+if(TARVINA_HOST_TESTS)
+  add_test(NAME tst_winewindow_openbox
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/under_xvfb.sh ${CMAKE_CURRENT_SOURCE_DIR}/with_openbox.sh
+            ${CMAKE_CURRENT_SOURCE_DIR}/under_wine.sh ${PROJECT_BINARY_DIR}/wine ${TARVINA_HOST_TESTS}/tst_winewindow
+            theWindowHasTheFocusWhenItOpens windowLooksAsLaidOut aWholeGameIsWon:keyboard)
+  set_tests_properties(tst_winewindow_openbox PROPERTIES
+    ENVIRONMENT "TARVINA_EXE=$<TARGET_FILE:tarvina>;XVFB_SCREEN=1280x1024x24" RUN_SERIAL ON TIMEOUT 600)
 endif()
 
 # The same at a display scale of 200 %, on a wine prefix set to 192 dpi and a
