@@ -1,9 +1,10 @@
 # SPDX-FileCopyrightText: 2026 The Tarvina developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build of the game: a GUI program (no console window) with the cup
-# as its icon and version information in its resources, and Qt's Ukrainian
-# texts inside it, since Windows has no system copy of them. Included by the
-# top-level CMakeLists.txt when building for Windows.
+# as its icon, an application manifest and version information in its
+# resources, and Qt's Ukrainian texts inside it, since Windows has no system
+# copy of them. Included by the top-level CMakeLists.txt when building for
+# Windows.
 
 set_target_properties(tarvina PROPERTIES WIN32_EXECUTABLE ON)
 # No link time in the .exe: the same sources make the same file.
@@ -20,12 +21,13 @@ add_custom_command(OUTPUT ${icon}
 # compiler's.
 set(version_parts ${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0)
 configure_file(packaging/windows/tarvina.rc.in ${PROJECT_BINARY_DIR}/tarvina.rc @ONLY)
+configure_file(packaging/windows/tarvina.exe.manifest.in ${PROJECT_BINARY_DIR}/tarvina.exe.manifest @ONLY)
 find_program(TARVINA_WINDRES NAMES ${CMAKE_RC_COMPILER} x86_64-w64-mingw32-windres windres REQUIRED)
 set(resources ${PROJECT_BINARY_DIR}/tarvina_rc.obj)
 add_custom_command(OUTPUT ${resources}
   COMMAND ${TARVINA_WINDRES} --codepage=65001 -I ${PROJECT_BINARY_DIR} -O coff
           -i ${PROJECT_BINARY_DIR}/tarvina.rc -o ${resources}
-  DEPENDS ${PROJECT_BINARY_DIR}/tarvina.rc ${icon} VERBATIM)
+  DEPENDS ${PROJECT_BINARY_DIR}/tarvina.rc ${PROJECT_BINARY_DIR}/tarvina.exe.manifest ${icon} VERBATIM)
 target_sources(tarvina PRIVATE ${resources})
 
 # The same qtbase_uk.qm as Debian's Qt installs on Linux, from the host's Qt.

@@ -118,7 +118,8 @@ double TextToNumber(std::u16string_view text) {
   if (magnitude > 308) return negative ? -largest : largest;
   if (magnitude < -330) return zero;
 
-  // The exponent is within kExponentCap + kKeptDigits of zero: 15 characters at most.
+  // The digits, 'e' and the exponent, which the magnitude checks above keep
+  // between -1100 and 308: five characters at most.
   char buffer[kKeptDigits + 1 + 16];
   char* end = std::copy(digits, digits + kept, buffer);
   *end++ = 'e';

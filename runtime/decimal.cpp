@@ -250,7 +250,9 @@ void Fraction(Binary value, int power, Natural& numerator, Natural& denominator)
 // The decimal exponent of the leading digit: 10^result <= value < 10^(result + 1).
 int DecimalMagnitude(Binary value) {
   const int bits = 64 - std::countl_zero(value.significand) + value.exponent - 1;  // 2^bits <= value
-  // log10(2) from below, so the guess is never too large by more than one.
+  // bits × log10(2), with log10(2) rounded down: near the answer, but not always
+  // below it, since the smaller factor lowers the product where bits is positive
+  // and raises it where bits is negative. The loop steps either way.
   int guess = static_cast<int>((static_cast<std::int64_t>(bits) * 315653) >> 20);
   for (;;) {
     Natural numerator, denominator;

@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds an optimised tree in build-bench/ and prints the benchmark tables:
 # start-up side by side with the floor, a window with one label (on a private
-# X server), the cost of a guess at three history sizes, and converting a
-# megabyte entry.
+# X server), the cost of a guess at three history sizes, converting a megabyte
+# entry, and a game of 100000 guesses with its peak memory.
 #   scripts/bench.sh [ROUNDS]   (default 21 start-up rounds)
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
@@ -17,3 +17,5 @@ bash "$root/tests/under_xvfb.sh" "$dir/bench/bench_startup" "${1:-21}" "$dir/tar
 echo
 # Offscreen, but with the caller's scale and style cleared as for the start-up figures.
 bash "$root/tests/under_xvfb.sh" env QT_QPA_PLATFORM=offscreen "$dir/bench/bench_guess" 2>/dev/null
+echo
+bash "$root/tests/under_xvfb.sh" env QT_QPA_PLATFORM=offscreen "$dir/bench/bench_long_game" 2>/dev/null

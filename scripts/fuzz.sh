@@ -9,8 +9,8 @@ source "$(dirname "$0")/setup.sh"
 install_missing "${packages[@]}"
 seconds=${1:-60}
 dir="$root/build-fuzz"
-CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DTARVINA_WERROR=ON -DTARVINA_FUZZ=ON -DBUILD_TESTING=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$sanitize_flags -fsanitize=fuzzer-no-link"
+CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DTARVINA_WERROR=ON -DTARVINA_FUZZ=ON -DTARVINA_SANITIZED=ON \
+  -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
 cmake --build "$dir"
 # New inputs go to a corpus of the build's own; the committed seeds stay as they are.
 mkdir -p "$dir/corpus"

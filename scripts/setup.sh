@@ -3,6 +3,9 @@
 # Sourced by the other scripts: installs the Debian packages the project needs
 # (only those missing) and generates the decimal-comma locale the tests use.
 
+# The sources' top folder.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
 # What building and running the game take.
 build_packages=(
   g++ cmake ninja-build
@@ -32,15 +35,33 @@ packages=("${build_packages[@]}" "${test_packages[@]}")
 # compiler, and the browser the tests play in. Node comes with emscripten.
 web_packages=(emscripten chromium python3 gzip)
 
-# The browser tests' node modules (puppeteer-core, pinned in tests/web/), once
-# for each lock file; npm comes from Debian where the machine's node has none.
-install_web_test_tools() {
+# The node modules pinned by the lock file in FOLDER, installed with npm ci
+# once for each lock file; npm comes from Debian where the machine's node has
+# none. Two runs in one checkout install one at a time (npm ci empties the
+# folder first), holding a lock on FOLDER itself.
+install_node_modules() {
+  local folder=$1 lock=$1/package-lock.json stamp=$1/node_modules/.installed-lock fd
   command -v npm >/dev/null || install_missing npm
-  local lock=$root/tests/web/package-lock.json stamp=$root/tests/web/node_modules/.installed-lock
+  cmp -s "$lock" "$stamp" 2>/dev/null && return 0
+  exec {fd}<"$folder"
+  flock "$fd"
   if ! cmp -s "$lock" "$stamp" 2>/dev/null; then
-    (cd "$root/tests/web" && npm ci --no-audit --no-fund --ignore-scripts)
+    (cd "$folder" && npm ci --no-audit --no-fund --ignore-scripts)
     cp "$lock" "$stamp"
   fi
+  exec {fd}>&-
+}
+# The browser tests' node modules (puppeteer-core, pinned in tests/web/).
+install_web_test_tools() { install_node_modules "$root/tests/web"; }
+
+# Takes a lock for the whole machine, named NAME, on a new file descriptor left
+# in $machine_lock (closing it releases the lock): for what every run on the
+# machine shares, such as the system's locales or its package database.
+lock_machine() {
+  local file=/run/lock/tarvina-$1.lock
+  [ -e "$file" ] || : >>"$file"
+  exec {machine_lock}<"$file"
+  flock "$machine_lock"
 }
 
 as_root() {
@@ -58,16 +79,19 @@ install_missing() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Two runs at once generate it one at a time: locale-gen rewrites one archive.
+has_locale() { locale -a 2>/dev/null | grep -i '^uk_UA\.utf-\?8$' >/dev/null; }
 ensure_locale() {
-  locale -a 2>/dev/null | grep -qi '^uk_UA\.utf-\?8$' && return 0
-  echo "Generating locale uk_UA.UTF-8"
-  as_root sed -i 's/^# *\(uk_UA.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^uk_UA.UTF-8 UTF-8' /etc/locale.gen || echo 'uk_UA.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
-  as_root locale-gen
+  has_locale && return 0
+  lock_machine locales
+  if ! has_locale; then
+    echo "Generating locale uk_UA.UTF-8"
+    as_root sed -i 's/^# *\(uk_UA.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^uk_UA.UTF-8 UTF-8' /etc/locale.gen || echo 'uk_UA.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+    as_root locale-gen
+  fi
+  exec {machine_lock}>&-
 }
-
-# The sanitizers every sanitized build uses; any report stops the program.
-sanitize_flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
 # The time a reproducible build stamps on what it makes: SOURCE_DATE_EPOCH where
 # set, else the date of the sources' own last commit, else (no git, or sources
@@ -115,5 +139,3 @@ configure_and_build() {
   cmake -S "$root" -B "$dir" -G Ninja -DTARVINA_WERROR=ON "$@"
   cmake --build "$dir"
 }
-
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

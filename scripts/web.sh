@@ -11,7 +11,7 @@
 # Qt for WebAssembly is built once into ${XDG_CACHE_HOME:-$HOME/.cache}/tarvina.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-source "$root/scripts/qt_source.sh"
+source "$root/scripts/qt_cache.sh"
 
 mode=${1:-}
 case $mode in
@@ -22,7 +22,6 @@ esac
 install_missing "${build_packages[@]}" "${web_packages[@]}"
 source "$root/scripts/qt_wasm.sh"
 ensure_qt_wasm
-drop_older_qt_builds "$qt_cache/qt-wasm-" "$qt_wasm"
 
 build=$root/build-web
 # A tree configured with another Qt starts afresh: CMake keeps its first toolchain.
@@ -45,19 +44,15 @@ case $mode in
     # A blind player's game in chromium takes the desktop's X server and screen reader.
     install_missing xvfb xauth xdotool openbox orca speech-dispatcher at-spi2-core dbus-daemon x11-xkb-utils locales
     ensure_locale
-    ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+    ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
     ;;
   --bench)
     # The floor, a window with one label, built with the same Qt and flags.
     cmake --build "$build" --target bench_floor_site_compressed
     install_web_test_tools
     node "$root/bench/web_startup.mjs" "$build/site" "$build/floor" "${TARVINA_BENCH_ROUNDS:-7}"
-    # Lighthouse's audits of the page, pinned in bench/web/ and installed once for each lock file.
-    lock=$root/bench/web/package-lock.json
-    if ! cmp -s "$lock" "$root/bench/web/node_modules/.installed-lock" 2>/dev/null; then
-      (cd "$root/bench/web" && npm ci --no-audit --no-fund --ignore-scripts)
-      cp "$lock" "$root/bench/web/node_modules/.installed-lock"
-    fi
+    # Lighthouse's audits of the page, pinned in bench/web/.
+    install_node_modules "$root/bench/web"
     node "$root/bench/web_lighthouse.mjs" "$build/site"
     ;;
   --serve)

@@ -11,7 +11,7 @@
 #                               under wine, against the floor (21 rounds)
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
-source "$root/scripts/qt_source.sh"
+source "$root/scripts/qt_cache.sh"
 test=false
 bench=false
 case "${1:-}" in
@@ -27,20 +27,15 @@ else
 fi
 source "$root/scripts/qt_windows.sh"
 
-# The Qt inside the .exe is the version of the host tools that build it.
-build_qt_windows "${TARVINA_QT_JOBS:-$(nproc)}"
-drop_older_qt_builds "$qt_cache/qt-windows-" "$qt_windows_prefix"
-qt_version=$(cat "$qt_windows_prefix/built")
-if [ "$qt_version" != "$(qt_host_upstream_version)" ]; then
-  echo "The cached Qt for Windows is $qt_version but the host tools are $(qt_host_upstream_version);" \
-    "remove $qt_windows_prefix and run again" >&2
-  exit 1
-fi
+# The Qt inside the .exe is the version of the host tools that build it: the
+# cache keeps one build for each version, from that version's source.
+ensure_qt_windows
+qt_version=$(qt_host_upstream_version)
 
 build="$root/build-windows"
 export_source_date "$root"
 # A build folder set up against another Qt (an older recipe's) starts afresh.
-if [ -f "$build/CMakeCache.txt" ] && ! grep -qF "$qt_windows_prefix/" "$build/CMakeCache.txt"; then
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qF "$qt_windows/" "$build/CMakeCache.txt"; then
   rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
 fi
 tests=(-DBUILD_TESTING=OFF)
@@ -54,7 +49,7 @@ fi
 # Linked stripped: the player's .exe carries no debugging information.
 configure_and_build "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s \
-  -DCMAKE_TOOLCHAIN_FILE="$qt_windows_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+  -DCMAKE_TOOLCHAIN_FILE="$qt_windows/qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$qt_windows_toolchain" \
   "${qt_host_arguments[@]}" \
   "${tests[@]}"
@@ -72,11 +67,11 @@ sed -e "s/@VERSION@/$version/g" -e "s/@QT_VERSION@/$qt_version/g" \
   -e "s/@QT_DEBIAN_VERSION@/$qt_debian_version/g" -e "s/@QT_DEBIAN_VERSION_URL@/${qt_debian_version//+/%2B}/g" \
   "$root/packaging/windows/README.txt" | sed 's/$/\r/' >"$stage/README.txt"
 cp "$root/LICENSES/GPL-3.0-or-later.txt" "$stage/LICENSES/"
-cp "$qt_windows_prefix/LICENSES/"*.txt "$stage/LICENSES/Qt/"
+cp "$qt_windows/LICENSES/"*.txt "$stage/LICENSES/Qt/"
 # The licences of the code Qt bundles that this build of Qt links in.
 for part in blake2 double-conversion easing freetype harfbuzz-ng icc libpng md4 md4c md5 pcre2 rfc6234 sha1 sha3 \
   tinycbor zlib; do
-  cp -r "$qt_windows_prefix/LICENSES/3rdparty/$part" "$stage/LICENSES/Qt/$part"
+  cp -r "$qt_windows/LICENSES/3rdparty/$part" "$stage/LICENSES/Qt/$part"
 done
 # The sources as they are in the checkout, uncommitted changes included; outside
 # a checkout of their own, the source folder as a release tarball holds it.

@@ -16,11 +16,16 @@ work=$(mktemp -d)
 installed=false
 source "$here/../scripts/setup.sh"
 cleanup() {
-  if $installed; then as_root dpkg -r tarvina >/dev/null || true; fi
+  if $installed; then apt_for_test remove tarvina || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# apt-get, not dpkg: it waits for the package database while another program
+# (another run's installs, say) holds it.
+apt_for_test() {
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -q "$@" >/dev/null
+}
 
 # Both builds take their times from the same commit (the copies have no history).
 export_source_date "$source_dir"
@@ -86,10 +91,12 @@ desktop-file-validate "$work/root/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net --no-color "$work/root/usr/share/metainfo/$id.metainfo.xml" >/dev/null
 bash "$here/under_xvfb.sh" bash "$here/shows_window.sh" "$work/root/usr/games/tarvina"
 
+# The install round changes the whole machine: runs at once take turns.
+[ "${CI:-}" != true ] || lock_machine package-install
 if [ "${CI:-}" = true ] && dpkg-query -W -f='${Status}' tarvina 2>/dev/null | grep -q 'ok installed'; then
   echo "tarvina is already installed: the install round is skipped, and the installed package left as it is"
 elif [ "${CI:-}" = true ]; then
-  as_root dpkg -i "$deb" >/dev/null
+  apt_for_test install --no-install-recommends "$deb"
   installed=true
   program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "/usr/share/applications/$id.desktop")
   # A desktop session's PATH, as Debian sets it for users.
@@ -97,9 +104,9 @@ elif [ "${CI:-}" = true ]; then
     fail "the menu entry's program $program is not on a user's PATH"
   [ "$path" = /usr/games/tarvina ] || fail "the menu entry starts $path"
   bash "$here/under_xvfb.sh" bash "$here/shows_window.sh" "$path"
-  as_root dpkg -r tarvina >/dev/null
+  apt_for_test remove tarvina
   installed=false
-  [ ! -e /usr/games/tarvina ] || fail "dpkg -r left /usr/games/tarvina behind"
+  [ ! -e /usr/games/tarvina ] || fail "removing the package left /usr/games/tarvina behind"
   echo "installed, started from its menu entry and removed"
 fi
 echo "package checked, and built alike twice: $(basename "$deb")"

@@ -4,16 +4,13 @@
 # Starts PROGRAM on the current X server, waits for its window to show, then
 # ends it: tests/shows_window.sh PROGRAM
 set -euo pipefail
+source "$(dirname "$0")/start_and_wait.sh"
+work=$(mktemp -d)
+trap 'end_started; rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=xcb  # the window is looked for on X, whatever the caller asked for
-"$1" & program=$!
-trap 'kill "$program" 2>/dev/null; wait "$program" 2>/dev/null || true' EXIT
-for _ in $(seq 200); do
-  if window=$(xdotool search --onlyvisible --pid "$program" 2>/dev/null | head -n 1) && [ -n "$window" ]; then
-    echo "$1 shows its window: $(xdotool getwindowname "$window")"
-    exit 0
-  fi
-  kill -0 "$program" 2>/dev/null || { echo "$1 ended without a window" >&2; exit 1; }
-  sleep 0.05
-done
-echo "$1 showed no window" >&2
-exit 1
+window=
+shown() {
+  window=$(xdotool search --onlyvisible --pid "$started" 2>/dev/null | head -n 1) && [ -n "$window" ]
+}
+start_and_wait "$1 to show its window" 60 "$work/output.log" shown -- "$1"
+echo "$1 shows its window: $(xdotool getwindowname "$window")"

@@ -18,8 +18,9 @@
 
 namespace {
 
-// Generous for a loaded machine: Orca and speech-dispatcher are Python and
-// sub-processes, and under the sanitizers the game is slow to start.
+// For one utterance after a key: generous for a loaded machine, where Orca and
+// speech-dispatcher are Python and sub-processes, and the game, built with the
+// sanitizers, is slow. tests/with_orca.sh starts the test once Orca is ready.
 constexpr int kSpeechDeadline = 30000;
 // What Orca says first when the focus reaches a control.
 const QString kFocusReached = QStringLiteral("^(Рівень|Здаюсь|Історія ходів|Грати|Стоси|Пачки|Ваше).*");
@@ -30,12 +31,15 @@ class Speech {
   Speech() : file_(qEnvironmentVariable("TARVINA_SPEECH_LOG")) {}
 
   // Waits for an utterance matching `pattern` and returns its match; every
-  // utterance before it is heard and passed over.
-  QRegularExpressionMatch WaitFor(const QString& pattern) {
+  // utterance before it is heard and passed over. When none comes in time,
+  // Failure() says what was awaited, for how long, and what was heard.
+  QRegularExpressionMatch WaitFor(const QString& pattern, int deadline = kSpeechDeadline) {
     const QRegularExpression expression(pattern);
+    const qsizetype from = next_;
     QElapsedTimer clock;
     clock.start();
     while (true) {
+      Read();
       for (; next_ < lines_.size(); ++next_) {
         const QRegularExpressionMatch match = expression.match(lines_[next_]);
         if (match.hasMatch()) {
@@ -43,11 +47,17 @@ class Speech {
           return match;
         }
       }
-      if (clock.elapsed() > kSpeechDeadline) return {};
+      if (clock.elapsed() > deadline) {
+        failure_ = QStringLiteral("waited %1 s for Orca to say something matching «%2»; it said since:\n%3")
+                       .arg(clock.elapsed() / 1000.0, 0, 'f', 1)
+                       .arg(pattern, HeardSince(from).join('\n'))
+                       .toUtf8();
+        return {};
+      }
       QTest::qWait(50);
-      Read();
     }
   }
+  const char* Failure() const { return failure_.constData(); }
   QStringList Heard() const { return lines_; }
   QStringList HeardSince(qsizetype line) const { return lines_.mid(line); }
   qsizetype Position() const { return next_; }
@@ -66,6 +76,7 @@ class Speech {
   QByteArray partial_;
   QStringList lines_;
   qsizetype next_ = 0;
+  QByteArray failure_;
 };
 
 // A reference to an accessible object on the accessibility bus.
@@ -162,8 +173,8 @@ class ScreenReaderTest : public QObject {
 
  private slots:
   void initTestCase() {
-    // Orca greets once it listens.
-    QVERIFY2(speech.WaitFor(QStringLiteral(".")).hasMatch(), "Orca said nothing");
+    // tests/with_orca.sh starts the test once Orca listens and has greeted.
+    QVERIFY2(speech.WaitFor(QStringLiteral("."), 0).hasMatch(), speech.Failure());
     const QDBusMessage address = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
         QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
         QStringLiteral("GetAddress")));
@@ -180,8 +191,8 @@ class ScreenReaderTest : public QObject {
 
   // Orca reads the window and the focused level button when the game opens.
   void theWindowIsReadWhenItOpens() {
-    QVERIFY2(speech.WaitFor(QStringLiteral("^Рівень1 Від 1 до 100 ")).hasMatch(), qPrintable(speech.Heard().join('\n')));
-    QVERIFY(speech.WaitFor(QStringLiteral("^Почати гру з числом від 1 до 100")).hasMatch());
+    QVERIFY2(speech.WaitFor(QStringLiteral("^Рівень1 Від 1 до 100 ")).hasMatch(), speech.Failure());
+    QVERIFY2(speech.WaitFor(QStringLiteral("^Почати гру з числом від 1 до 100")).hasMatch(), speech.Failure());
   }
 
   void theWindowIsAFrameWithItsControlsInReadingOrder() {
@@ -211,8 +222,7 @@ class ScreenReaderTest : public QObject {
   void aGameIsWonByEar() {
     const qsizetype start = speech.Position();
     Key("space");
-    QVERIFY2(speech.WaitFor(QStringLiteral("^сповіщення Введи число від 1 до 100\\.?$")).hasMatch(),
-             qPrintable(speech.HeardSince(start).join('\n')));
+    QVERIFY2(speech.WaitFor(QStringLiteral("^сповіщення Введи число від 1 до 100\\.?$")).hasMatch(), speech.Failure());
     int low = 1, high = 100, moves = 0;
     QString row;
     const QRegularExpression verdict(QStringLiteral("^ ?(-?\\d+) (Багато|Мало|Отримай виграш)\\. Кількість ходів -(\\d+)\\. "
@@ -221,6 +231,7 @@ class ScreenReaderTest : public QObject {
       const int guess = (low + high) / 2;
       row = Play(guess);
       ++moves;
+      QVERIFY2(!row.isEmpty(), speech.Failure());
       const QRegularExpressionMatch match = verdict.match(row);
       QVERIFY2(match.hasMatch(), qPrintable(speech.HeardSince(start).join('\n')));
       QCOMPARE(match.captured(1).toInt(), guess);
@@ -253,11 +264,11 @@ class ScreenReaderTest : public QObject {
   // Orca's commands for the window's title and its status bar.
   void theTitleAndTheStatusLineAreReadOnRequest() {
     Key("Insert+KP_Enter");
-    QVERIFY2(speech.WaitFor(QStringLiteral("^Гра \"?Тарвіна\"?")).hasMatch(), qPrintable(speech.Heard().join('\n')));
+    QVERIFY2(speech.WaitFor(QStringLiteral("^Гра \"?Тарвіна\"?")).hasMatch(), speech.Failure());
     // Pressed twice, the same keys read the status bar.
     RealWindow::Run("xdotool", {"key", "--delay", "100", "Insert+KP_Enter", "Insert+KP_Enter"});
     QVERIFY2(speech.WaitFor(QStringLiteral("^Кількість ходів -\\d+\\. Час виконання: -\\d+- хвилин, \\d+- секунд")).hasMatch(),
-             qPrintable(speech.Heard().join('\n')));
+             speech.Failure());
   }
 
   // Tab to the history and read its rows with Up and Down.
@@ -268,12 +279,11 @@ class ScreenReaderTest : public QObject {
     }
     Key("Down");
     const QRegularExpressionMatch first = speech.WaitFor(QStringLiteral("^ ?50 (Багато|Мало|Отримай виграш)"));
-    QVERIFY2(first.hasMatch(), qPrintable(speech.Heard().join('\n')));
+    QVERIFY2(first.hasMatch(), speech.Failure());
     Key("Down");
-    QVERIFY2(speech.WaitFor(QStringLiteral("^ ?\\d+ (Багато|Мало|Отримай виграш)")).hasMatch(),
-             qPrintable(speech.Heard().join('\n')));
+    QVERIFY2(speech.WaitFor(QStringLiteral("^ ?\\d+ (Багато|Мало|Отримай виграш)")).hasMatch(), speech.Failure());
     Key("Up");
-    QVERIFY2(speech.WaitFor(QStringLiteral("^ ?50 ") + first.captured(1)).hasMatch(), qPrintable(speech.Heard().join('\n')));
+    QVERIFY2(speech.WaitFor(QStringLiteral("^ ?50 ") + first.captured(1)).hasMatch(), speech.Failure());
   }
 
   // A new game empties the history, and readers are told its rows are gone.
@@ -292,8 +302,7 @@ class ScreenReaderTest : public QObject {
       if (speech.WaitFor(kFocusReached).captured(0).startsWith(QStringLiteral("Рівень1 "))) break;
     }
     Key("space");
-    QVERIFY2(speech.WaitFor(QStringLiteral("^сповіщення Введи число від 1 до 100")).hasMatch(),
-             qPrintable(speech.Heard().join('\n')));
+    QVERIFY2(speech.WaitFor(QStringLiteral("^сповіщення Введи число від 1 до 100")).hasMatch(), speech.Failure());
     QTRY_COMPARE_WITH_TIMEOUT(removals.count(list), rows, kSpeechDeadline);
     QCOMPARE(Children(children[9]).size(), 0);
   }

@@ -25,6 +25,34 @@ bool IsUkrainian(const QString& text) {
   return cyrillic && !latin;
 }
 
+// An X server of the test's own, with no window manager, ended with the test by
+// its process id.
+class BareServer {
+ public:
+  ~BareServer() {
+    if (xvfb.state() != QProcess::NotRunning) {
+      xvfb.kill();
+      xvfb.waitForFinished();
+    }
+  }
+  // Xvfb names its display on the descriptor given, here its output, once it is ready.
+  bool Start() {
+    xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+    const QDeadlineTimer deadline(10000);
+    while (!xvfb.canReadLine() && xvfb.waitForReadyRead(int(deadline.remainingTime()))) {
+    }
+    if (!xvfb.canReadLine()) {
+      failure = "the second X server did not start: " + QString::fromLocal8Bit(xvfb.readAllStandardError());
+      return false;
+    }
+    display = ':' + QString::fromLatin1(xvfb.readLine()).trimmed();
+    return true;
+  }
+
+  QProcess xvfb;
+  QString display, failure;
+};
+
 }  // namespace
 
 class WindowManagerTest : public QObject {
@@ -48,8 +76,25 @@ class WindowManagerTest : public QObject {
     QVERIFY2(game.WaitForColour(kLabel2, qRgb(255, 0, 0), 20), "Space right after the window opened started no level");
   }
 
+  // Also when the game is told its display by Qt's -display option while
+  // DISPLAY names another, where no window manager runs: the one asked about
+  // the frame is the one that puts it there.
+  void theFrameIsCentredOnTheScreen_data() {
+    QTest::addColumn<bool>("option");
+    QTest::newRow("DISPLAY") << false;
+    QTest::newRow("-display, with DISPLAY elsewhere") << true;
+  }
   void theFrameIsCentredOnTheScreen() {
-    QVERIFY2(game.Start(QStringLiteral(TARVINA_BINARY)), qPrintable(game.failure));
+    QFETCH(bool, option);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QStringList arguments;
+    BareServer elsewhere;
+    if (option) {
+      QVERIFY2(elsewhere.Start(), qPrintable(elsewhere.failure));
+      arguments = {QStringLiteral("-display"), environment.value(QStringLiteral("DISPLAY"))};
+      environment.insert(QStringLiteral("DISPLAY"), elsewhere.display);
+    }
+    QVERIFY2(game.Start(QStringLiteral(TARVINA_BINARY), environment, arguments), qPrintable(game.failure));
     QList<quint32> extents;  // left, right, top, bottom
     QTRY_VERIFY((extents = game.Property("_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL)).size() == 4);
     QVERIFY2(extents[2] > 0, "the window manager put no title bar on the window");

@@ -4,8 +4,9 @@
 // Starts the Windows build of the game under wine on an X server and looks at it
 // from outside, as a player would. Run by tests/under_wine.sh, which sets up
 // the wine prefix (TARVINA_WINE names wine's loader); TARVINA_EXE is the .exe.
-// With no window manager wine draws the window's frame itself, inside its X
-// window, so the X window is the whole window, frame and all.
+// Wine draws a tool window's frame itself, inside its X window, with no window
+// manager as under openbox (tst_winewindow_openbox), so the X window is the
+// whole window, frame and all.
 #include <QtTest>
 #include <cstdlib>
 
@@ -86,6 +87,13 @@ class WineWindowTest : public QObject {
     QCOMPARE(shot.pixelColor(At(kList1).left() + 6, At(kList1).top() + 6), QColor(255, 255, 128));
     QVERIFY(RealWindow::CountColour(shot, At(kLabel3), qRgb(192, 0, 0)) > 200);  // the minutes "00"
     QCOMPARE(RealWindow::CountColour(shot, At(kLabel2), kRed), 0);
+  }
+
+  // The keyboard's keys go to the game from the start, with a window manager
+  // (tst_winewindow_openbox) as without: Space presses level 1, which has the focus.
+  void theWindowHasTheFocusWhenItOpens() {
+    RealWindow::Key(QStringLiteral("space"));
+    QVERIFY2(game.WaitForColour(At(kLabel2), kRed, 20), "Space right after the window opened started no level");
   }
 
   void aGameStartsAndTheCloseBoxEndsIt() {

@@ -15,8 +15,10 @@ export WINEPREFIX
 WINEPREFIX=$(mkdir -p "$1" && cd "$1" && pwd)
 shift
 export WINEDEBUG=${WINEDEBUG:--all}
-# Wine's stand-ins for .NET and Internet Explorer are not needed and not asked for.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's stand-ins for .NET and Internet Explorer are not needed and not asked
+# for; its menu builder would write menu folders and file types into the
+# caller's own home.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export TARVINA_WINE=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
 

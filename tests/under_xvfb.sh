@@ -7,16 +7,14 @@
 # use that server as it is, whatever platform, scale, font resolution or style
 # the caller exported: a command that wants a scale sets it itself.
 set -euo pipefail
+source "$(dirname "$0")/start_and_wait.sh"
 work=$(mktemp -d)
+trap 'end_started; rm -rf "$work"' EXIT
+# The server picks a free display itself and writes its number to fd 3.
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-  sleep 0.05
-done
+start_and_wait "the X server to give its display number" 30 "$work/xvfb.log" test -s "$work/display" -- \
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset
+exec 3>&-
 export DISPLAY=":$(head -n 1 "$work/display")"
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
 export XDG_RUNTIME_DIR="$work"

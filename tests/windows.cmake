@@ -37,6 +37,17 @@ if(TARVINA_HOST_TESTS)
     ENVIRONMENT "TARVINA_EXE=$<TARGET_FILE:tarvina>" RUN_SERIAL ON TIMEOUT 600)
 endif()
 
+# The same under a window manager (openbox), which gives the focus by rules of
+# its own: the keys reach the game from the start, and a game is won by them.
+if(TARVINA_HOST_TESTS)
+  add_test(NAME tst_winewindow_openbox
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/under_xvfb.sh ${CMAKE_CURRENT_SOURCE_DIR}/with_openbox.sh
+            ${CMAKE_CURRENT_SOURCE_DIR}/under_wine.sh ${PROJECT_BINARY_DIR}/wine ${TARVINA_HOST_TESTS}/tst_winewindow
+            theWindowHasTheFocusWhenItOpens windowLooksAsLaidOut aWholeGameIsWon:keyboard)
+  set_tests_properties(tst_winewindow_openbox PROPERTIES
+    ENVIRONMENT "TARVINA_EXE=$<TARGET_FILE:tarvina>;XVFB_SCREEN=1280x1024x24" RUN_SERIAL ON TIMEOUT 600)
+endif()
+
 # The same at a display scale of 200 %, on a wine prefix set to 192 dpi and a
 # larger screen.
 if(TARVINA_HOST_TESTS)

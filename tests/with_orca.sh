@@ -7,8 +7,14 @@
 # and Orca with its settings as shipped. HOME and the XDG folders are private,
 # so nothing of the caller's desktop is read or changed. The command finds the
 # spoken lines in the file named by TARVINA_SPEECH_LOG, one utterance a line,
-# and Orca's debug log in TARVINA_ORCA_LOG. Everything started here runs in a
-# process group of its own, which is ended by its id afterwards.
+# and Orca's debug log in TARVINA_ORCA_LOG.
+#
+# All of it, the command included, runs in a PID namespace of its own (with a
+# user namespace when not run as root), where Orca sees no other Orca and no
+# other Orca sees it: a player's own screen reader, or another run's, is never
+# touched. Ending the namespace's first process ends everything in it. Where
+# no namespace can be made, the session runs as a process group of its own,
+# and the test skips (status 77) while another Orca of this user runs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -20,13 +26,42 @@ export TARVINA_SPEECH_LOG="$work/speech.log" TARVINA_ORCA_LOG="$work/orca.log"
 : >"$TARVINA_SPEECH_LOG"
 export LANG=uk_UA.UTF-8 LANGUAGE=uk LC_ALL=
 
+session=
+namespace=false
+cleanup() {
+  local status=$? first
+  if [ -n "$session" ] && kill -0 "$session" 2>/dev/null; then
+    if $namespace; then
+      # unshare's child is the namespace's first process.
+      for first in $(cat "/proc/$session/task/$session/children" 2>/dev/null); do kill -KILL "$first" 2>/dev/null; done
+    else
+      kill -- "-$session" 2>/dev/null
+    fi
+    wait "$session" 2>/dev/null || true
+  fi
+  if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
+    echo "--- what was spoken" >&2
+    cat "$TARVINA_SPEECH_LOG" >&2
+    for log in "$work"/*.log "$work"/orca.out; do
+      [ -s "$log" ] && [ "$log" != "$TARVINA_SPEECH_LOG" ] && [ "$log" != "$TARVINA_ORCA_LOG" ] || continue
+      echo "--- the end of $(basename "$log")" >&2
+      tail -n 20 "$log" >&2
+    done
+  fi
+  rm -rf "$work"
+  exit "$status"
+}
+trap cleanup EXIT
+
 # There is no sound device: the voice writes, and the audio output goes nowhere.
 echo default_driver=null >"$HOME/.libao"
 cat >"$work/say" <<'EOF'
 #!/bin/sh
-# One utterance a line, as speech-dispatcher hands it over.
-printf '%s\n' "$1" | tr '\n' ' ' >>"$TARVINA_SPEECH_LOG"
-echo >>"$TARVINA_SPEECH_LOG"
+# One utterance a line, as speech-dispatcher hands it over, written at once:
+# speech-dispatcher ends this script when Orca cuts the utterance short (a key
+# pressed meanwhile), and a line left without its end ran into the next one.
+line=$(printf '%s' "$1" | tr '\n' ' ')
+printf '%s\n' "$line" >>"$TARVINA_SPEECH_LOG"
 EOF
 chmod +x "$work/say"
 cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<EOF
@@ -45,40 +80,44 @@ AddVoice "uk" "MALE1" "uk"
 DefaultVoice "uk"
 EOF
 
-cleanup() {
-  local status=$?
-  if [ -n "${group:-}" ]; then
-    kill -- "-$group" 2>/dev/null || true
-    wait "$group" 2>/dev/null || true
+# A new /proc, so that Orca (and pgrep) see the namespace's processes only;
+# when unshare ends, for whatever reason, its child is killed, and with it
+# the namespace. An ordinary user needs a user namespace for it.
+unshare=(unshare --pid --fork --mount-proc --kill-child)
+# The namespace hides the others from Orca, not Orca from the others, and
+# another Orca looks for Orcas by its user's id: run by root, the session runs
+# as nobody where it can (nobody can run the command, user namespaces are
+# allowed), out of sight of root's Orcas (another run's, started with
+# --replace). The command can then write only to temporary folders.
+as_nobody=()
+if [ "$(id -u)" -ne 0 ]; then
+  unshare+=(--map-current-user)
+elif id nobody >/dev/null 2>&1; then
+  nobody=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups)
+  if "${nobody[@]}" sh -c 'command -v "$1"' sh "$1" >/dev/null 2>&1 &&
+    "${nobody[@]}" "${unshare[@]}" --map-current-user true 2>/dev/null; then
+    as_nobody=("${nobody[@]}")
+    unshare+=(--map-current-user)
+    chown -R "$(id -u nobody):$(id -g nobody)" "$work"
+  else
+    echo "The screen reader's session runs as root: nobody cannot run $1 or make a user namespace." >&2
   fi
-  if [ "$status" -ne 0 ]; then
-    echo "--- what was spoken" >&2
-    cat "$TARVINA_SPEECH_LOG" >&2
-    echo "--- the helpers' output" >&2
-    tail -n 40 "$work/helpers.log" >&2
+fi
+if "${as_nobody[@]}" "${unshare[@]}" true 2>"$work/unshare.log"; then
+  namespace=true
+  "${as_nobody[@]}" "${unshare[@]}" bash "$here/orca_session.sh" "$work" "$@" &
+else
+  if pgrep -u "$(id -u)" -x orca >/dev/null; then
+    echo "Skipped: no private PID namespace can be made here ($(head -n 1 "$work/unshare.log")), and another" \
+      "Orca of this user is running, which a second Orca would have to replace." >&2
+    exit 77
   fi
-  rm -rf "$work"
-  exit "$status"
-}
-trap cleanup EXIT
-
-# The helpers, in a group of their own whose id is the first one's.
-setsid bash -c '
-  set -u
-  exec >"$1/helpers.log" 2>&1
-  dbus-daemon --session --nofork --print-address=3 3>"$1/bus" &
-  for _ in $(seq 200); do [ -s "$1/bus" ] && break; sleep 0.05; done
-  export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$1/bus")
-  /usr/libexec/at-spi-bus-launcher --launch-immediately &
-  openbox --config-file "$2/openbox.xml" &
-  speech-dispatcher -s -t 0 -C "$XDG_CONFIG_HOME/speech-dispatcher" &
-  orca --replace --debug-file="$TARVINA_ORCA_LOG" &
-  echo ready >"$1/started"
-  wait
-' bash "$work" "$here" &
-group=$!
-for _ in $(seq 400); do [ -s "$work/started" ] && break; sleep 0.05; done
-[ -s "$work/started" ] || { echo "the helpers did not start" >&2; exit 1; }
-export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
-export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-"$@"
+  echo "No private PID namespace can be made here ($(head -n 1 "$work/unshare.log")):" \
+    "the screen reader runs beside the caller's processes." >&2
+  setsid bash "$here/orca_session.sh" "$work" "$@" &
+fi
+session=$!
+status=0
+wait "$session" || status=$?
+session=
+exit "$status"

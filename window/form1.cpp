@@ -43,87 +43,138 @@ constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignTop;
 
 constexpr int kClientWidth = 8895, kClientHeight = 6900;
 
-// Each control's place, looks and what a screen reader says of it besides what
-// it shows, in the order in which the layout stores them. Labels and buttons are
-// named by their own text where the accessible name is nullptr; the level
-// buttons' descriptions come from the level table.
+struct TextFont {
+  qreal points;  // 0: the control shows no text of its own
+  bool bold, italic;
+};
+constexpr TextFont kNoText{};
+constexpr TextFont Bold(qreal points) { return {points, true, false}; }
+constexpr TextFont Italic(qreal points) { return {points, false, true}; }
+
+// Each control's place and looks, in the order in which the layout stores them.
+// Colours are stored blue, green, red; alignment is for labels and the entry.
 struct ControlLayout {
   const char* name;
   int left, top, width, height;  // twips
   quint32 back, fore;
-  qreal points;
-  bool bold, italic;
+  TextFont font;
   Qt::Alignment alignment;
-  const char* accessibleName;
-  const char* description;
-  const char* newsWhenShown;  // what the reader is told when a picture comes into view
 };
 
 constexpr ControlLayout kLayout[] = {
-    // name      left  top   width height back      fore      points bold   italic alignment
-    {"Picture3", 6240, 1560, 2415, 1815, kDefault, kDefault, 0, false, false, {},
-     "Стоси фішок казино", "Ставка у грі, фішки казино до вгаданого числа", "Банкноти змінилися на фішки"},
-    {"Picture1", 6240, 1560, 2415, 1815, kDefault, kDefault, 0, false, false, {},
-     "Пачки банкнот", "Виграш, пачки банкнот після вгаданого числа", "Фішки змінилися на пачки банкнот"},
-    {"Command7", 240, 4920, 2775, 615, kYellow, kDefault, 12, true, false, {}, nullptr, nullptr, nullptr},
-    {"Command6", 240, 4080, 2775, 615, kYellow, kDefault, 12, true, false, {}, nullptr, nullptr, nullptr},
-    {"Command5", 240, 3240, 2775, 615, kYellow, kDefault, 12, true, false, {}, nullptr, nullptr, nullptr},
-    {"List1", 3240, 840, 2775, 4680, kYellow, kBlue, 14.25, true, false, {},
-     "Історія ходів", "Ваші числа і відповіді гри, по рядку на хід", nullptr},
-    {"cmdend", 6240, 4920, 2415, 615, kYellow, kDefault, 20.25, true, false, {},
-     nullptr, "Здатися і закрити гру", nullptr},
-    {"Command3", 240, 2400, 2775, 615, kYellow, kDefault, 12, true, false, {}, nullptr, nullptr, nullptr},
-    {"Command2", 6240, 3480, 2415, 1335, kYellow, kDefault, 15.75, true, false, {},
-     nullptr, "Перевірити число з поля введення", nullptr},
-    {"Text1", 6240, 840, 2415, 615, kYellow, kRed, 18, true, false, Qt::AlignCenter,
-     "Ваше число", "Поле, куди вводять число", nullptr},
-    {"Command1", 240, 1560, 2775, 615, kYellow, kDefault, 12, true, false, {}, nullptr, nullptr, nullptr},
-    // The credits' quotes and dash would be read out as marks.
-    {"Label6", 240, 6120, 8535, 735, kDefault, kDefault, 15.75, false, true, kLeft,
-     "Гра Тарвіна, вгадай задумане число за якнайменше ходів", "Про гру", nullptr},
-    {"Label1", 360, 5640, 8295, 615, kDefault, kRed, 15.75, true, false, kLeft,
-     nullptr, "Рядок стану з кількістю ходів і часом гри", nullptr},
-    {"Label5", 1680, 240, 1215, 1095, kDefault, kDarkRed, 48, true, false, kCentre,
-     nullptr, "Секунди годинника гри", nullptr},
-    {"Label4", 1320, 240, 375, 1095, kDefault, kDarkRed, 48, true, false, kCentre,
-     nullptr, "Роздільник хвилин і секунд", nullptr},
-    {"Label3", 360, 240, 975, 1095, kDefault, kDarkRed, 48, true, false, kCentre,
-     nullptr, "Хвилини годинника гри", nullptr},
-    {"Label2", 3600, 240, 4695, 495, kDefault, kRed, 15.75, true, false, kCentre,
-     nullptr, "Підказка, в яких межах число, а після виграшу повідомлення про виграш", nullptr},
+    // name      left  top   width height back      fore      font          alignment
+    {"Picture3", 6240, 1560, 2415, 1815, kDefault, kDefault, kNoText,      {}},
+    {"Picture1", 6240, 1560, 2415, 1815, kDefault, kDefault, kNoText,      {}},
+    {"Command7", 240,  4920, 2775, 615,  kYellow,  kDefault, Bold(12),     {}},
+    {"Command6", 240,  4080, 2775, 615,  kYellow,  kDefault, Bold(12),     {}},
+    {"Command5", 240,  3240, 2775, 615,  kYellow,  kDefault, Bold(12),     {}},
+    {"List1",    3240, 840,  2775, 4680, kYellow,  kBlue,    Bold(14.25),  {}},
+    {"cmdend",   6240, 4920, 2415, 615,  kYellow,  kDefault, Bold(20.25),  {}},
+    {"Command3", 240,  2400, 2775, 615,  kYellow,  kDefault, Bold(12),     {}},
+    {"Command2", 6240, 3480, 2415, 1335, kYellow,  kDefault, Bold(15.75),  {}},
+    {"Text1",    6240, 840,  2415, 615,  kYellow,  kRed,     Bold(18),     Qt::AlignCenter},
+    {"Command1", 240,  1560, 2775, 615,  kYellow,  kDefault, Bold(12),     {}},
+    {"Label6",   240,  6120, 8535, 735,  kDefault, kDefault, Italic(15.75), kLeft},
+    {"Label1",   360,  5640, 8295, 615,  kDefault, kRed,     Bold(15.75),  kLeft},
+    {"Label5",   1680, 240,  1215, 1095, kDefault, kDarkRed, Bold(48),     kCentre},
+    {"Label4",   1320, 240,  375,  1095, kDefault, kDarkRed, Bold(48),     kCentre},
+    {"Label3",   360,  240,  975,  1095, kDefault, kDarkRed, Bold(48),     kCentre},
+    {"Label2",   3600, 240,  4695, 495,  kDefault, kRed,     Bold(15.75),  kCentre},
 };
 
-// The row of the control called `name`. Evaluated while compiling: a name the
-// table lacks stops the build, and the compiler's message quotes it.
-consteval std::size_t RowOf(std::string_view name) {
-  for (std::size_t i = 0; i < std::size(kLayout); ++i) {
-    if (kLayout[i].name == name) return i;
+// A control by its row in the layout table, named by its name there. Evaluated
+// while compiling: a name the table lacks stops the build, and the compiler's
+// message quotes it.
+struct Row {
+  consteval Row(const char* name) : index(Find(name)) {}
+  std::size_t index;
+
+ private:
+  static consteval std::size_t Find(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(kLayout); ++i) {
+      if (std::string_view(kLayout[i].name) == name) return i;
+    }
+    throw "no control of that name in the layout table";
   }
-  throw "no control of that name in the layout table";
+};
+
+// What a screen reader is told of a control besides what it shows: its name,
+// where it shows none or one that would read badly; what the control is; and
+// for a picture, the news when it comes into view. A control without a name
+// here is named by its text; the level buttons are described from the level
+// table.
+struct ControlSpeech {
+  Row control;
+  const char* name;
+  const char* description;
+  const char* newsWhenShown = nullptr;
+};
+
+constexpr ControlSpeech kSpeech[] = {
+    {"Picture3", "Стоси фішок казино", "Ставка у грі, фішки казино до вгаданого числа",
+     "Банкноти змінилися на фішки"},
+    {"Picture1", "Пачки банкнот", "Виграш, пачки банкнот після вгаданого числа", "Фішки змінилися на пачки банкнот"},
+    {"List1", "Історія ходів", "Ваші числа і відповіді гри, по рядку на хід"},
+    {"cmdend", nullptr, "Здатися і закрити гру"},
+    {"Command2", nullptr, "Перевірити число з поля введення"},
+    {"Text1", "Ваше число", "Поле, куди вводять число"},
+    // The credits' quotes and dash would be read out as marks.
+    {"Label6", "Гра Тарвіна, вгадай задумане число за якнайменше ходів", "Про гру"},
+    {"Label1", nullptr, "Рядок стану з кількістю ходів і часом гри"},
+    {"Label5", nullptr, "Секунди годинника гри"},
+    {"Label4", nullptr, "Роздільник хвилин і секунд"},
+    {"Label3", nullptr, "Хвилини годинника гри"},
+    {"Label2", nullptr, "Підказка, в яких межах число, а після виграшу повідомлення про виграш"},
+};
+
+consteval const ControlSpeech& SpeechOf(Row control) {
+  for (const ControlSpeech& speech : kSpeech) {
+    if (speech.control.index == control.index) return speech;
+  }
+  throw "no screen-reader texts for that control";
 }
 
-// The order in which a sighted player reads the window: the clock and the
-// prompt along the top, then the columns from left to right, then the lines
-// along the bottom.
-constexpr std::size_t kReadingOrder[] = {
-    RowOf("Label3"),   RowOf("Label4"),   RowOf("Label5"),   RowOf("Label2"), RowOf("Command1"), RowOf("Command3"),
-    RowOf("Command5"), RowOf("Command6"), RowOf("Command7"), RowOf("List1"),  RowOf("Text1"),    RowOf("Picture3"),
-    RowOf("Picture1"), RowOf("Command2"), RowOf("cmdend"),   RowOf("Label1"), RowOf("Label6"),
+// The order in which a sighted player reads the window.
+constexpr Row kReadingOrder[] = {
+    "Label3",   "Label4",   "Label5",   "Label2",               // along the top
+    "Command1", "Command3", "Command5", "Command6", "Command7",  // the levels down the left
+    "List1",                                                    // the history
+    "Text1",    "Picture3", "Picture1", "Command2", "cmdend",   // down the right
+    "Label1",   "Label6",                                       // along the bottom
 };
 
-consteval bool EachRowOnce(const std::size_t (&order)[std::size(kLayout)]) {
+// The order in which Tab moves the focus.
+constexpr Row kFocusOrder[] = {
+    "Command1", "Text1",    "Command2", "Command3", "cmdend", "List1",
+    "Command5", "Command6", "Command7", "Picture1", "Picture3",
+};
+
+consteval bool EachRowOnce(const Row (&order)[std::size(kLayout)]) {
   for (std::size_t row = 0; row < std::size(kLayout); ++row) {
-    if (std::count(std::begin(order), std::end(order), row) != 1) return false;
+    if (std::count_if(std::begin(order), std::end(order), [row](Row in) { return in.index == row; }) != 1) return false;
   }
   return true;
 }
 static_assert(EachRowOnce(kReadingOrder), "the reading order must hold every control once");
 
+// The rows of the buttons the game enables and disables.
+Row RowOf(game::Button button) {
+  switch (button) {
+    case game::Button::Command1: return "Command1";
+    case game::Button::Command3: return "Command3";
+    case game::Button::Command5: return "Command5";
+    case game::Button::Command6: return "Command6";
+    case game::Button::Command7: return "Command7";
+    case game::Button::Command2: return "Command2";
+  }
+  qFatal("not a button of the game");
+}
+
 // The top level as a screen reader expects it: a frame named by the caption,
 // whose children are the controls in reading order and then the news.
 class FormAccessible final : public QAccessibleWidget {
  public:
-  explicit FormAccessible(Form1* form) : QAccessibleWidget(form, QAccessible::Window) {}
+  explicit FormAccessible(Form1* form) : QAccessibleWidget(form, QAccessible::Window), form_(form) {}
 
   int childCount() const override { return int(Children().size()); }
   QAccessibleInterface* child(int index) const override {
@@ -131,17 +182,20 @@ class FormAccessible final : public QAccessibleWidget {
     return index >= 0 && index < children.size() ? children[index] : nullptr;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    return int(Children().indexOf(const_cast<QAccessibleInterface*>(child)));
+    const QList<QAccessibleInterface*> children = Children();
+    const auto found = std::find(children.cbegin(), children.cend(), child);
+    return found == children.cend() ? -1 : int(found - children.cbegin());
   }
 
  private:
   QList<QAccessibleInterface*> Children() const {
-    const auto* form = static_cast<const Form1*>(widget());
     QList<QAccessibleInterface*> children;
-    for (QWidget* control : form->ReadingOrder()) children << QAccessible::queryAccessibleInterface(control);
-    children << form->TheNews().Interface();
+    for (QWidget* control : form_->ReadingOrder()) children << QAccessible::queryAccessibleInterface(control);
+    children << form_->TheNews().Interface();
     return children;
   }
+
+  const Form1* form_;
 };
 
 // Form1 has no meta-object of its own, so it is asked for as a QWidget.
@@ -165,32 +219,57 @@ QString LayoutFamily() {
   return family;
 }
 
-QFont LayoutFont(const ControlLayout& row) {
+QFont LayoutFont(TextFont text) {
   QFont font(LayoutFamily());
   font.setStyleHint(QFont::Serif);
-  font.setPointSizeF(row.points);
-  font.setBold(row.bold);
-  font.setItalic(row.italic);
+  font.setPointSizeF(text.points);
+  font.setBold(text.bold);
+  font.setItalic(text.italic);
   return font;
 }
 
-// Background and text roles differ by kind of control.
-void ApplyColours(QWidget* widget, const ControlLayout& row) {
-  QPalette palette = widget->palette();
-  const bool isEntry = qobject_cast<QLineEdit*>(widget) || qobject_cast<HistoryList*>(widget);
-  const bool isButton = qobject_cast<QPushButton*>(widget);
-  if (row.back != kDefault) palette.setColor(isEntry ? QPalette::Base : QPalette::Button, StoredColor(row.back));
-  if (row.fore != kDefault) {
-    palette.setColor(isEntry ? QPalette::Text : isButton ? QPalette::ButtonText : QPalette::WindowText,
-                     StoredColor(row.fore));
-  }
-  widget->setPalette(palette);
+// A row's place, font and colours on its control, the colours in the palette
+// roles that kind of control paints its background and text with.
+void SetLooks(QWidget* control, const ControlLayout& row, QPalette::ColorRole back, QPalette::ColorRole fore) {
+  control->setGeometry(Pixels(row.left), Pixels(row.top), Pixels(row.width), Pixels(row.height));
+  if (row.font.points > 0) control->setFont(LayoutFont(row.font));
+  QPalette palette = control->palette();
+  if (row.back != kDefault) palette.setColor(back, StoredColor(row.back));
+  if (row.fore != kDefault) palette.setColor(fore, StoredColor(row.fore));
+  control->setPalette(palette);
 }
 
-QLabel* MakeLabel(QLabel* label, const char* text) {
-  label->setText(QString::fromUtf8(text));
+void LayOut(QPushButton* button, const ControlLayout& row) {
+  SetLooks(button, row, QPalette::Button, QPalette::ButtonText);
+}
+
+void LayOut(QLineEdit* entry, const ControlLayout& row) {
+  SetLooks(entry, row, QPalette::Base, QPalette::Text);
+  entry->setAlignment(row.alignment);
+}
+
+void LayOut(QLabel* label, const ControlLayout& row) {
+  SetLooks(label, row, QPalette::Window, QPalette::WindowText);
+  label->setAlignment(row.alignment);
   label->setWordWrap(true);
-  return label;
+}
+
+// The history shows whole rows only: its height drops to a whole number of them.
+void LayOut(HistoryList* list, const ControlLayout& row) {
+  SetLooks(list, row, QPalette::Base, QPalette::Text);
+  const int rowHeight = list->RowHeight();
+  const int frame = 2 * list->frameWidth();
+  list->resize(list->width(), frame + (list->height() - frame) / rowHeight * rowHeight);
+}
+
+// The picture boxes keep the standard background, not the window's green. A
+// palette handed over whole would only inherit the green again; and where the
+// screen scales, the background shows between the border's thin lines.
+void LayOut(PictureBox* box, const ControlLayout& row) {
+  SetLooks(box, row, QPalette::Window, QPalette::WindowText);
+  QPalette palette = box->palette();
+  palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+  box->setPalette(palette);
 }
 
 // The application's font, lent out until the loan ends, and given back on every
@@ -211,7 +290,6 @@ QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), 
 }  // namespace
 
 Form1::Form1(std::unique_ptr<runtime::RandomSource> random) : random_(std::move(random)) {
-  using game::kLevels;
   static_assert(std::size(kLayout) == kControlCount);
   // Installed after QApplication's own, which would otherwise be asked first.
   static const bool accessible = (QAccessible::installFactory(FormFactory), true);
@@ -236,55 +314,14 @@ Form1::Form1(std::unique_ptr<runtime::RandomSource> random) : random_(std::move(
   // buttons' font meanwhile, which the first frame shows anyway; the entry takes up
   // its own once it is first needed. Nothing in the window draws with the window's
   // own font.
-  const QFont lentFont = LayoutFont(kLayout[RowOf("Command1")]);
+  const QFont lentFont = LayoutFont(kLayout[Row("Command1").index].font);
   std::optional<ApplicationFontLoan> loan(std::in_place, lentFont);
   setFont(lentFont);
-
-  // Created in the order the layout lists them, so later ones lie on top.
-  Picture3 = Named(new PictureBox(this), RowOf("Picture3"));
-  Picture3->SetPicture(NetpbmImage(QStringLiteral(":/assets/chips.ppm")),
-                       NetpbmImage(QStringLiteral(":/assets/chips@2x.ppm")));
-  Picture1 = Named(new PictureBox(this), RowOf("Picture1"));
-  Picture1->SetPicture(NetpbmImage(QStringLiteral(":/assets/banknotes.ppm")),
-                       NetpbmImage(QStringLiteral(":/assets/banknotes@2x.ppm")));
-  Picture1->hide();
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(1000);
-  const auto button = [this](std::size_t row, const char* caption) {
-    return Named<QPushButton>(new ColouredButton(QString::fromUtf8(caption), this), row);
-  };
-  Command7 = button(RowOf("Command7"), kLevels[4].caption);
-  Command6 = button(RowOf("Command6"), kLevels[3].caption);
-  Command5 = button(RowOf("Command5"), kLevels[2].caption);
-  List1 = Named(new HistoryList(this), RowOf("List1"));
-  cmdend = button(RowOf("cmdend"), "Здаюсь");
-  Command3 = button(RowOf("Command3"), kLevels[1].caption);
-  Command2 = button(RowOf("Command2"), "Грати");
-  Command2->setEnabled(false);
-  Text1 = Named<QLineEdit>(new GuessEntry(this), RowOf("Text1"));
-  Text1->setMaxLength(std::numeric_limits<int>::max());
-  Command1 = button(RowOf("Command1"), kLevels[0].caption);
-  Label6 = Named(MakeLabel(new QLabel(this), "Гра \"Тарвіна\" — вгадай задумане число за якнайменше ходів."),
-                 RowOf("Label6"));
-  Label1 = Named(static_cast<StatusLine*>(MakeLabel(new StatusLine(this), "")), RowOf("Label1"));
-  Label5 = Named(MakeLabel(new QLabel(this), "00"), RowOf("Label5"));
-  Label4 = Named(MakeLabel(new QLabel(this), ":"), RowOf("Label4"));
-  Label3 = Named(MakeLabel(new QLabel(this), "00"), RowOf("Label3"));
-  Label2 = Named(MakeLabel(new QLabel(this), ""), RowOf("Label2"));
-  ApplyLayout();
+  MakeControls();
   loan.reset();
 
-  const QList<QWidget*> focusOrder{Command1, Text1, Command2, Command3, cmdend, List1,
-                                   Command5, Command6, Command7, Picture1, Picture3};
-  for (qsizetype i = 1; i < focusOrder.size(); ++i) setTabOrder(focusOrder[i - 1], focusOrder[i]);
-
-  for (std::size_t i = 0; i < kLevels.size(); ++i) {
-    connect(ButtonFor(kLevels[i].button), &QPushButton::clicked, this,
-            [this, level = int(i) + 1] {
-              game::StartLevel(state_, *this, *random_, level);
-              TellNews();
-            });
+  for (std::size_t i = 1; i < std::size(kFocusOrder); ++i) {
+    setTabOrder(controls_[kFocusOrder[i - 1].index], controls_[kFocusOrder[i].index]);
   }
   connect(Command2, &QPushButton::clicked, this, [this] {
     game::JudgeGuess(state_, *this);
@@ -311,7 +348,7 @@ Form1::~Form1() = default;
 
 QList<QWidget*> Form1::ReadingOrder() const {
   QList<QWidget*> order;
-  for (const std::size_t row : kReadingOrder) order << controls_[row];
+  for (const Row row : kReadingOrder) order << controls_[row.index];
   return order;
 }
 
@@ -327,44 +364,67 @@ void Form1::TellNews() {
   news_->Tell(pieces.join(QStringLiteral(". ")));
 }
 
-// Controls carry their layout names, and are found by their rows in the table.
-template <class Control>
-Control* Form1::Named(Control* control, std::size_t row) {
-  control->setObjectName(QLatin1StringView(kLayout[row].name));
-  controls_[row] = control;
-  return control;
-}
+// Each control is made and laid out in the order the layout lists them, so
+// later ones lie on top; it carries its name there, and is found by its row.
+void Form1::MakeControls() {
+  const auto place = [this](Row row, auto* control) {
+    control->setObjectName(QLatin1StringView(kLayout[row.index].name));
+    LayOut(control, kLayout[row.index]);
+    controls_[row.index] = control;
+    return control;
+  };
+  // A level's button, made from the level in the level table that names it.
+  const auto levelButton = [this, &place](Row row) -> QPushButton* {
+    using game::kLevels;
+    const auto level = std::find_if(kLevels.begin(), kLevels.end(),
+                                    [row](const game::Level& each) { return RowOf(each.button).index == row.index; });
+    if (level == kLevels.end()) qFatal("%s starts no level", kLayout[row.index].name);
+    QPushButton* button = place(row, new ColouredButton(QString::fromUtf8(level->caption), this));
+    button->setAccessibleDescription(QStringLiteral("Почати гру з числом від 1 до %1").arg(level->bound, 0, 'f', 0));
+    connect(button, &QPushButton::clicked, this, [this, number = int(level - kLevels.begin()) + 1] {
+      game::StartLevel(state_, *this, *random_, number);
+      TellNews();
+    });
+    return button;
+  };
 
-void Form1::ApplyLayout() {
-  for (std::size_t i = 0; i < std::size(kLayout); ++i) {
-    const ControlLayout& row = kLayout[i];
-    QWidget* widget = controls_[i];
-    if (!widget) qFatal("the window has no control %s", row.name);
-    widget->setGeometry(Pixels(row.left), Pixels(row.top), Pixels(row.width), Pixels(row.height));
-    if (row.points > 0) widget->setFont(LayoutFont(row));
-    ApplyColours(widget, row);
-    if (auto* label = qobject_cast<QLabel*>(widget)) label->setAlignment(row.alignment);
-    if (auto* entry = qobject_cast<QLineEdit*>(widget)) entry->setAlignment(row.alignment);
-    if (row.accessibleName) widget->setAccessibleName(QString::fromUtf8(row.accessibleName));
-    if (row.description) widget->setAccessibleDescription(QString::fromUtf8(row.description));
-  }
-  // The picture boxes keep the standard background, not the window's green. A
-  // palette handed over whole would only inherit the green again; and where the
-  // screen scales, the background shows between the border's thin lines.
-  for (PictureBox* box : {Picture1, Picture3}) {
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
-    box->setPalette(palette);
-  }
-  for (const game::Level& level : game::kLevels) {
-    ButtonFor(level.button)
-        ->setAccessibleDescription(QStringLiteral("Почати гру з числом від 1 до %1").arg(level.bound, 0, 'f', 0));
-  }
+  Picture3 = place("Picture3", new PictureBox(this));
+  Picture3->SetPicture(NetpbmImage(QStringLiteral(":/assets/chips.ppm")),
+                       NetpbmImage(QStringLiteral(":/assets/chips@2x.ppm")));
+  Picture1 = place("Picture1", new PictureBox(this));
+  Picture1->SetPicture(NetpbmImage(QStringLiteral(":/assets/banknotes.ppm")),
+                       NetpbmImage(QStringLiteral(":/assets/banknotes@2x.ppm")));
+  Picture1->hide();
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(1000);
+  Command7 = levelButton("Command7");
+  Command6 = levelButton("Command6");
+  Command5 = levelButton("Command5");
+  List1 = place("List1", new HistoryList(this));
+  cmdend = place("cmdend", new ColouredButton(QStringLiteral("Здаюсь"), this));
+  Command3 = levelButton("Command3");
+  Command2 = place("Command2", new ColouredButton(QStringLiteral("Грати"), this));
+  Command2->setEnabled(false);
+  Text1 = place("Text1", new GuessEntry(this));
+  Text1->setMaxLength(std::numeric_limits<int>::max());
+  Command1 = levelButton("Command1");
+  Label6 = place("Label6",
+                 new QLabel(QStringLiteral("Гра \"Тарвіна\" — вгадай задумане число за якнайменше ходів."), this));
+  Label1 = place("Label1", new StatusLine(this));
+  Label5 = place("Label5", new QLabel(QStringLiteral("00"), this));
+  Label4 = place("Label4", new QLabel(QStringLiteral(":"), this));
+  Label3 = place("Label3", new QLabel(QStringLiteral("00"), this));
+  Label2 = place("Label2", new QLabel(this));
 
-  // The history shows whole rows only: its height drops to a whole number of them.
-  const int rowHeight = List1->RowHeight();
-  const int frame = 2 * List1->frameWidth();
-  List1->resize(List1->width(), frame + (List1->height() - frame) / rowHeight * rowHeight);
+  for (std::size_t row = 0; row < std::size(kLayout); ++row) {
+    if (!controls_[row]) qFatal("the window has no control %s", kLayout[row].name);
+  }
+  for (const ControlSpeech& speech : kSpeech) {
+    QWidget* control = controls_[speech.control.index];
+    if (speech.name) control->setAccessibleName(QString::fromUtf8(speech.name));
+    control->setAccessibleDescription(QString::fromUtf8(speech.description));
+  }
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -373,20 +433,8 @@ void Form1::closeEvent(QCloseEvent* event) {
   QCoreApplication::quit();
 }
 
-QPushButton* Form1::ButtonFor(game::Button button) const {
-  switch (button) {
-    case game::Button::Command1: return Command1;
-    case game::Button::Command3: return Command3;
-    case game::Button::Command5: return Command5;
-    case game::Button::Command6: return Command6;
-    case game::Button::Command7: return Command7;
-    case game::Button::Command2: return Command2;
-  }
-  return nullptr;
-}
-
 void Form1::SetEnabled(game::Button button, bool enabled) {
-  QPushButton* target = ButtonFor(button);
+  QWidget* target = controls_[RowOf(button).index];
   // A disabled button cannot keep the focus, and the next stop Qt would hand it
   // to can be the give-up button; the entry is where the player types next.
   if (!enabled && focusWidget() == target) Text1->setFocus();
@@ -432,8 +480,8 @@ void Form1::SetVisible(game::Picture picture, bool visible) {
   const bool stake = picture == game::Picture::Picture3;
   PictureBox* box = stake ? Picture3 : Picture1;
   if (visible && box->isHidden()) {
-    const std::size_t row = stake ? RowOf("Picture3") : RowOf("Picture1");
-    pending_.picture = QString::fromUtf8(kLayout[row].newsWhenShown);
+    pending_.picture =
+        QString::fromUtf8(stake ? SpeechOf("Picture3").newsWhenShown : SpeechOf("Picture1").newsWhenShown);
   }
   box->setVisible(visible);
 }

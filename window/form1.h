@@ -50,10 +50,7 @@ class Form1 final : public QWidget, private game::GameView {
   void SetVisible(game::Picture picture, bool visible) override;
   void SetTimer1Enabled(bool enabled) override;
 
-  template <class Control>
-  Control* Named(Control* control, std::size_t row);
-  void ApplyLayout();
-  QPushButton* ButtonFor(game::Button button) const;
+  void MakeControls();
   void TellNews();
 
   game::GameState state_;

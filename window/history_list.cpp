@@ -30,6 +30,9 @@ HistoryList::HistoryList(QWidget* parent) : QAbstractScrollArea(parent) {
   verticalScrollBar()->setSingleStep(1);
 }
 
+// The rows' interfaces go while the rows are still there to be asked about.
+HistoryList::~HistoryList() { TellRowsGone(this); }
+
 int HistoryList::RowHeight() const { return std::max(1, fontMetrics().height()); }
 
 int HistoryList::VisibleRows() const { return std::max(1, viewport()->height() / RowHeight()); }
@@ -40,9 +43,12 @@ void HistoryList::AddRow(const QString& row) {
   rows_.append(row);
   UpdateScrollBar();
   const int index = int(rows_.size() - 1);
-  QAccessibleEvent created(this, QAccessible::ObjectCreated);
-  created.setChild(index);
-  QAccessible::updateAccessibility(&created);
+  // Naming the row in the event makes Qt make its interface: only for a reader.
+  if (QAccessible::isActive()) {
+    QAccessibleEvent created(this, QAccessible::ObjectCreated);
+    created.setChild(index);
+    QAccessible::updateAccessibility(&created);
+  }
   if (index >= FirstVisibleRow() && index < FirstVisibleRow() + VisibleRows()) {
     viewport()->update(0, (index - FirstVisibleRow()) * RowHeight(), viewport()->width(), RowHeight());
   }
@@ -52,8 +58,10 @@ void HistoryList::Clear() {
   TellRowsGone(this);
   rows_.clear();
   current_ = -1;
-  QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
-  QAccessible::updateAccessibility(&reordered);
+  if (QAccessible::isActive()) {
+    QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reordered);
+  }
   UpdateScrollBar();
   viewport()->update();
 }
@@ -71,7 +79,7 @@ void HistoryList::SetCurrentRow(int row) {
   if (current_ < bar->value()) bar->setValue(current_);
   if (current_ >= bar->value() + VisibleRows()) bar->setValue(current_ - VisibleRows() + 1);
   viewport()->update();
-  if (hasFocus()) {
+  if (hasFocus() && QAccessible::isActive()) {
     QAccessibleEvent focus(this, QAccessible::Focus);
     focus.setChild(current_);
     QAccessible::updateAccessibility(&focus);
@@ -220,11 +228,14 @@ class HistoryListAccessible final : public QAccessibleWidget {
   explicit HistoryListAccessible(HistoryList* list) : QAccessibleWidget(list, QAccessible::List) {}
   ~HistoryListAccessible() override { Forget(); }
 
-  // Each row a reader was handed is announced as removed, while it still is one.
+  // Each row a reader was handed is announced as removed, while it still is
+  // one, and deleted even when no reader listens any more.
   void RowsGone() {
-    for (auto row = rows_.cbegin(); row != rows_.cend(); ++row) {
-      QAccessibleEvent gone(QAccessible::accessibleInterface(row.value()), QAccessible::ObjectDestroyed);
-      QAccessible::updateAccessibility(&gone);
+    if (QAccessible::isActive()) {
+      for (auto row = rows_.cbegin(); row != rows_.cend(); ++row) {
+        QAccessibleEvent gone(QAccessible::accessibleInterface(row.value()), QAccessible::ObjectDestroyed);
+        QAccessible::updateAccessibility(&gone);
+      }
     }
     Forget();
   }

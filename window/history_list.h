@@ -17,6 +17,7 @@ class HistoryList : public QAbstractScrollArea {
 
  public:
   explicit HistoryList(QWidget* parent);
+  ~HistoryList() override;
 
   void AddRow(const QString& row);
   void Clear();

@@ -3,6 +3,8 @@
 
 #include "window/news.h"
 
+#include <QPointer>
+#include <QWidget>
 #include <QWindow>
 
 namespace {
@@ -26,9 +28,10 @@ class NewsAccessible final : public QAccessibleInterface {
   void setText(QAccessible::Text, const QString&) override {}
   // Not drawn: it has no place of its own on screen.
   QRect rect() const override { return {}; }
+  // Showing only while the window is.
   QAccessible::State state() const override {
     QAccessible::State state;
-    state.invisible = !news_.Shown();
+    state.invisible = !news_.Shown() || !window_ || !window_->isVisible();
     state.readOnly = true;
     return state;
   }
@@ -40,8 +43,7 @@ class NewsAccessible final : public QAccessibleInterface {
 
 }  // namespace
 
-News::News(QWidget* window)
-    : window_(window), id_(QAccessible::registerAccessibleInterface(new NewsAccessible(*this, window))) {}
+News::News(QWidget* window) : id_(QAccessible::registerAccessibleInterface(new NewsAccessible(*this, window))) {}
 
 News::~News() { QAccessible::deleteAccessibleInterface(id_); }
 
@@ -49,13 +51,16 @@ void News::Tell(const QString& text) {
   if (text.isEmpty()) return;
   // The old news goes away and the new one appears, so that the same words
   // said twice in a row are still told as news.
-  if (shown_) {
+  const bool heard = QAccessible::isActive();
+  if (shown_ && heard) {
     shown_ = false;
     QAccessibleEvent hidden(Interface(), QAccessible::ObjectHide);
     QAccessible::updateAccessibility(&hidden);
   }
   text_ = text;
   shown_ = true;
-  QAccessibleEvent shown(Interface(), QAccessible::ObjectShow);
-  QAccessible::updateAccessibility(&shown);
+  if (heard) {
+    QAccessibleEvent shown(Interface(), QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+  }
 }

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <QAccessible>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
+
+class QWidget;
 
 // What the player's last move changed, told to a screen reader as a
 // notification of the window: a player who cannot see the history or the status
@@ -26,7 +26,6 @@ class News {
   QAccessibleInterface* Interface() const { return QAccessible::accessibleInterface(id_); }
 
  private:
-  QPointer<QWidget> window_;
   QString text_;
   bool shown_ = false;
   QAccessible::Id id_;

@@ -1,18 +1,32 @@
 // SPDX-FileCopyrightText: 2026 The Tarvina developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Windows: Qt does the rest. A tool window (Qt::Tool) is already left out of the
-// taskbar, and the fonts need no set-up of their own.
+// Windows: Qt does most of it. A tool window (Qt::Tool) is already left out of
+// the taskbar, and the fonts need no set-up of their own.
 
 #include <windows.h>
 
 #include <QWidget>
+#include <QWindow>
 
 #include "window/platform.h"
 
 void StartPlatformSetUp() {}
 void FinishPlatformSetUp() {}
-void SkipTaskbar(QWidget*) {}
+// The tool window is out of the taskbar already; an owner, hidden and never
+// shown, keeps it out too, and makes wine show it to an X11 window manager as a
+// dialog that skips the taskbar rather than as a plain window that does, which
+// openbox, for one, never gives the focus by itself.
+void SkipTaskbar(QWidget* window) {
+  // Kept to the end: a window goes when its owner does.
+  static QWindow* const owner = [] {
+    auto* hidden = new QWindow;
+    hidden->create();
+    return hidden;
+  }();
+  window->winId();
+  window->windowHandle()->setTransientParent(owner);
+}
 
 // The frame Windows gave the window when Qt created it, still hidden: the
 // window's outer rectangle around its inside, in the screen's pixels.

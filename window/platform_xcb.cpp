@@ -7,10 +7,12 @@
 #include "window/platform.h"
 
 #include <fontconfig/fontconfig.h>
-#include <poll.h>
 #include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -36,10 +38,6 @@ template <class Reply>
 Owned<Reply> Own(Reply* reply) {
   return Owned<Reply>(reply);
 }
-
-struct Disconnect {
-  void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-};
 
 xcb_connection_t* Connection() {
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -71,6 +69,33 @@ std::vector<Value> Property(xcb_connection_t* connection, xcb_window_t window, x
   const auto* values = static_cast<const Value*>(xcb_get_property_value(reply.get()));
   return {values, values + xcb_get_property_value_length(reply.get()) / 4};
 }
+
+// Ends `wait` when the window manager has set `window`'s frame extents, as Qt's
+// event loop hands on the X events it reads, for as long as it lives.
+class ExtentsWatch final : public QAbstractNativeEventFilter {
+ public:
+  ExtentsWatch(xcb_window_t window, xcb_atom_t extents, QEventLoop& wait)
+      : window_(window), extents_(extents), wait_(wait) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+  ~ExtentsWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+  ExtentsWatch(const ExtentsWatch&) = delete;
+  ExtentsWatch& operator=(const ExtentsWatch&) = delete;
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+    if (notify->window == window_ && notify->atom == extents_) wait_.quit();
+    return false;
+  }
+
+ private:
+  xcb_window_t window_;
+  xcb_atom_t extents_;
+  QEventLoop& wait_;
+};
 
 }  // namespace
 
@@ -106,40 +131,28 @@ QMargins FrameExtents(QWidget* window) {
   const std::vector<xcb_atom_t> offered = Property<xcb_atom_t>(connection, root, supported, XCB_ATOM_ATOM);
   if (std::find(offered.begin(), offered.end(), request) == offered.end()) return {};
 
-  // Qt's reader thread takes the events of Qt's connection, so the answer is
-  // awaited on a connection of our own, which asks for the window's property
-  // changes before the question goes out.
-  const std::unique_ptr<xcb_connection_t, Disconnect> own(xcb_connect(nullptr, nullptr));
-  if (xcb_connection_has_error(own.get())) return {};
-  const std::uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
-  xcb_change_window_attributes(own.get(), id, XCB_CW_EVENT_MASK, &propertyChanges);
-
+  // The answer is a change of the window's properties, which Qt's window
+  // already listens for: it comes in among Qt's own events, on the connection
+  // to the display Qt was started on. Qt's event loop runs until it does, or
+  // the time is up, leaving the player's input for later.
+  QEventLoop wait;
+  const ExtentsWatch watch(id, extents, wait);
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
   message.window = id;
   message.type = request;
-  xcb_send_event(own.get(), 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+  xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&message));
-  xcb_flush(own.get());
+  xcb_flush(connection);
+  QTimer::singleShot(std::chrono::milliseconds(200), &wait, &QEventLoop::quit);
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-  for (;;) {
-    // Also the first time round: the property may be there from before.
-    const std::vector<std::uint32_t> value = Property<std::uint32_t>(own.get(), id, extents, XCB_ATOM_CARDINAL);
-    if (value.size() == 4) return QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
-    // Sleeps until the window's properties change or the time is up.
-    for (bool changed = false; !changed;) {
-      while (const auto event = Own(xcb_poll_for_event(own.get()))) {
-        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-        changed |= (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY && notify->atom == extents;
-      }
-      if (changed) break;
-      if (xcb_connection_has_error(own.get())) return {};
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return {};
-      pollfd readable{xcb_get_file_descriptor(own.get()), POLLIN, 0};
-      poll(&readable, 1, int(left.count()));
-    }
+  // The property may be there from before.
+  std::vector<std::uint32_t> value = Property<std::uint32_t>(connection, id, extents, XCB_ATOM_CARDINAL);
+  if (value.size() != 4) {
+    wait.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    value = Property<std::uint32_t>(connection, id, extents, XCB_ATOM_CARDINAL);
   }
+  if (value.size() != 4) return {};
+  return QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
 }

@@ -72,7 +72,11 @@ export async function startBrowser({ visible = false, extra = [] } = {}) {
     "--enable-unsafe-swiftshader",
     `--user-data-dir=${profile}`, "--window-size=800,700", ...extra];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath, headless: !visible, args, pipe: true,
+  // Its home and caches in the profile too: chromium writes crash reports and
+  // dconf's cache there, whatever --user-data-dir says.
+  const env = { ...process.env, HOME: profile, XDG_CONFIG_HOME: path.join(profile, "config"),
+    XDG_CACHE_HOME: path.join(profile, "cache") };
+  const browser = await puppeteer.launch({ executablePath, headless: !visible, args, pipe: true, env,
     defaultViewport: visible ? null : { width: 800, height: 700 } });
   const pid = browser.process().pid;
   // Ended by its id: puppeteer starts it as the leader of a process group of its
