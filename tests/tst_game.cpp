@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Tarvina developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+// The rules, through a fake view: what each control shows after a level start,
+// a guess, a win and a clock tick, and the game's values.
 #include <QtTest>
 #include <chrono>
 #include <cmath>
@@ -12,9 +14,33 @@
 #include "game/game.h"
 #include "game/levels.h"
 
-using Calls = std::vector<std::string>;
+using Texts = std::vector<std::string>;
 Q_DECLARE_METATYPE(std::u16string)
 Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+// The controls that tell which condition the game is in, in words.
+std::string Condition(const FakeView& view) {
+  using game::Button;
+  std::string levels;
+  for (const Button button :
+       {Button::Command1, Button::Command3, Button::Command5, Button::Command6, Button::Command7}) {
+    levels += view.Enabled(button) ? " on" : " off";
+  }
+  return "levels" + levels + ", Play " + (view.Enabled(Button::Command2) ? "on" : "off") + ", clock " +
+         (view.timerEnabled ? "ticking" : "stopped") + (view.picture3Visible ? ", chips" : "") +
+         (view.picture1Visible ? ", banknotes" : "");
+}
+const std::string kPlaying = "levels off off off off off, Play on, clock ticking, chips";
+const std::string kWon = "levels on on on on on, Play off, clock stopped, banknotes";
+
+std::string Status(int moves, int minutes, int seconds) {
+  return "Кількість ходів -" + std::to_string(moves) + ". Час виконання: -" + std::to_string(minutes) +
+         "- хвилин, " + std::to_string(seconds) + "- секунд";
+}
+
+}  // namespace
 
 class GameTest : public QObject {
   Q_OBJECT
@@ -22,14 +48,14 @@ class GameTest : public QObject {
   game::GameState state;
   FakeView view;
 
-  // Starts level 1 with the given secret, then forgets the calls.
   void StartWithSecret(double secret, int level = 1) {
-    FixedRandom random(DrawFor(secret, game::kLevels[level - 1].bound), &view.calls);
+    FixedRandom random(DrawFor(secret, game::kLevels[level - 1].bound));
     game::StartLevel(state, view, random, level);
-    view.calls.clear();
   }
+  // Typed, and Play pressed, which takes the focus.
   void Guess(const std::u16string& text) {
     view.text1 = text;
+    view.focus = "Command2";
     game::JudgeGuess(state, view);
   }
   void Tick(int times) {
@@ -42,48 +68,88 @@ class GameTest : public QObject {
     view = {};
   }
 
-  void startLevelShowsThePlayingCondition() {
-    FixedRandom random(0.0, &view.calls);
+  // A level start from the idle window and after a won game: the playing
+  // condition, an empty history, the level's prompt; the status line, the clock,
+  // the colon, the entry and the focus left as they were, until the first tick
+  // and the first guess of the new game.
+  void levelStartShowsThePlayingCondition_data() {
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("afterAWin");
+    for (int level = 1; level <= 5; ++level) {
+      QTest::addRow("level %d, idle", level) << level << false;
+      QTest::addRow("level %d, after a win", level) << level << true;
+    }
+  }
+  void levelStartShowsThePlayingCondition() {
+    QFETCH(int, level);
+    QFETCH(bool, afterAWin);
+    if (afterAWin) {
+      StartWithSecret(7, 2);
+      Tick(135);
+      Guess(u"50");
+      Guess(u"7");
+      QCOMPARE(Condition(view), kWon);
+      view.text1 = u"typed";
+    }
+    const char* const button[] = {"Command1", "Command3", "Command5", "Command6", "Command7"};
+    view.focus = button[level - 1];
+    const FakeView before = view;
+    const game::GameState old = state;
+
+    StartWithSecret(9, level);
+    QCOMPARE(Condition(view), kPlaying);
+    QCOMPARE(view.label2, std::string(game::kLevels[level - 1].prompt));
+    QCOMPARE(state.promptText, std::string(game::kLevels[level - 1].prompt));
+    QVERIFY(view.rows.empty());
+    QCOMPARE(Exactly{state.moveCount}, Exactly{0.0});
+    QCOMPARE(state.clockSeconds, 0);
+    QCOMPARE(state.clockMinutes, 0);
+
+    QCOMPARE(view.label1, before.label1);
+    QCOMPARE(view.label3, before.label3);
+    QCOMPARE(view.label5, before.label5);
+    QCOMPARE(view.label4Visible, before.label4Visible);
+    QCOMPARE(view.text1, before.text1);
+    QCOMPARE(view.focus, before.focus);
+    QCOMPARE(state.verdictText, old.verdictText);
+    QCOMPARE(Exactly{state.guessValue}, Exactly{old.guessValue});
+
+    // The new game's time and moves count from naught.
+    Tick(1);
+    QCOMPARE(view.label3, std::string("00"));
+    QCOMPARE(view.label5, std::string("01"));
+    Guess(u"1");
+    QCOMPARE(view.label1, Status(1, 0, 1));
+    QCOMPARE(view.rows, Texts{" 1 Мало"});
+  }
+
+  // Seeded after the draw, the first game of every run would have the same secret.
+  void theSecretIsDrawnAfterSeeding() {
+    FixedRandom random(0.5);
     game::StartLevel(state, view, random, 1);
-    const Calls expected{
-        "Random.Seed",            "Random.Draw",
-        "Command2.Enabled=true",  "Label2.Caption=Введи число від 1 до 100",
-        "List1.Clear",            "Command1.Enabled=false",
-        "Command3.Enabled=false", "Command5.Enabled=false",
-        "Command6.Enabled=false", "Command7.Enabled=false",
-        "Picture1.Visible=false", "Picture3.Visible=true",
-        "Timer1.Enabled=true",
-    };
-    QCOMPARE(view.calls, expected);
-    QCOMPARE(state.promptText, std::string("Введи число від 1 до 100"));
+    QCOMPARE(random.calls, (Texts{"Seed", "Draw"}));
   }
 
   void levelsDrawFromOneToTheirBound_data() {
     QTest::addColumn<int>("level");
     QTest::addColumn<double>("r");
     QTest::addColumn<double>("secret");
-    QTest::addColumn<std::string>("prompt");
     const double belowOne = std::nextafter(1.0, 0.0);
-    const char* const prompts[] = {"Введи число від 1 до 100", "Введи число від 1 до 1000",
-                                   "Введи число від 1 до 10000", "Введи число від 1 до 100000",
-                                   "Введи число від 1 до 1000000"};
     const double bounds[] = {100, 1000, 10000, 100000, 1000000};
     for (int level = 1; level <= 5; ++level) {
       const double bound = bounds[level - 1];
-      QTest::addRow("level %d lowest", level) << level << 0.0 << 1.0 << std::string(prompts[level - 1]);
-      QTest::addRow("level %d highest", level) << level << belowOne << bound << std::string(prompts[level - 1]);
-      QTest::addRow("level %d middle", level) << level << 0.5 << bound / 2 + 1 << std::string(prompts[level - 1]);
+      QTest::addRow("level %d lowest", level) << level << 0.0 << 1.0;
+      QTest::addRow("level %d highest", level) << level << belowOne << bound;
+      QTest::addRow("level %d middle", level) << level << 0.5 << bound / 2 + 1;
     }
   }
   void levelsDrawFromOneToTheirBound() {
     QFETCH(int, level);
     QFETCH(double, r);
     QFETCH(double, secret);
-    QFETCH(std::string, prompt);
     FixedRandom random(r);
     game::StartLevel(state, view, random, level);
     QCOMPARE(Exactly{state.secretNumber}, Exactly{secret});
-    QCOMPARE(view.label2, prompt);
   }
 
   void everySecretOfLevelOneOccurs() {
@@ -116,40 +182,17 @@ class GameTest : public QObject {
     QCOMPARE(firstDraws.size(), std::size_t{10});
   }
 
-  void startLeavesTheOldGameOnScreenUntilTheClockAndGuessMove() {
-    StartWithSecret(7);
-    Tick(135);
-    Guess(u"7");
-    QCOMPARE(view.label3, std::string("02"));
-    QCOMPARE(view.label5, std::string("15"));
-    const std::string oldStatus = view.label1;
-    const bool colon = view.label4Visible;
-    view.text1 = u"typed";
-
-    StartWithSecret(9);
-    QCOMPARE(view.label1, oldStatus);
-    QCOMPARE(view.label3, std::string("02"));
-    QCOMPARE(view.label5, std::string("15"));
-    QCOMPARE(view.label4Visible, colon);
-    QCOMPARE(view.text1, std::u16string(u"typed"));
-    QVERIFY(view.rows.empty());
-    QCOMPARE(Exactly{state.moveCount}, Exactly{0.0});
-    QCOMPARE(state.verdictText, std::string(" Отримай виграш"));
-    QCOMPARE(Exactly{state.guessValue}, Exactly{7.0});
-
-    Tick(1);
-    QCOMPARE(view.label3, std::string("00"));
-    QCOMPARE(view.label5, std::string("01"));
-  }
-
+  // One guess against the secret 42, at 01:15: its row, the entry emptied and
+  // focused, the move counted, the clock left as it was; a right one ends the
+  // game, a wrong one keeps it playing.
   void guessIsJudgedAndShown_data() {
     QTest::addColumn<std::u16string>("entry");
     QTest::addColumn<std::string>("row");
-    // The secret is 42 throughout.
     QTest::newRow("empty") << std::u16string() << std::string(" 0 Мало");
     QTest::newRow("letters") << std::u16string(u"abc") << std::string(" 0 Мало");
     QTest::newRow("digits then letters") << std::u16string(u"12abc") << std::string(" 12 Мало");
     QTest::newRow("negative") << std::u16string(u"-5") << std::string("-5 Мало");
+    QTest::newRow("below by one") << std::u16string(u"41") << std::string(" 41 Мало");
     QTest::newRow("above") << std::u16string(u"50") << std::string(" 50 Багато");
     QTest::newRow("fraction above") << std::u16string(u"42.5") << std::string(" 42.5 Багато");
     QTest::newRow("leading blank") << std::u16string(u" 7") << std::string(" 7 Мало");
@@ -163,11 +206,32 @@ class GameTest : public QObject {
     QFETCH(std::u16string, entry);
     QFETCH(std::string, row);
     StartWithSecret(42);
+    Tick(75);
     Guess(entry);
-    QCOMPARE(view.rows, Calls{row});
-    QCOMPARE(view.text1, std::u16string());
-    QCOMPARE(view.calls.back(), std::string("Text1.SetFocus"));
+    const bool won = row.ends_with(" Отримай виграш");
+    QCOMPARE(view.rows, Texts{row});
+    QCOMPARE(state.verdictText, row.substr(row.find(' ', 1)));
+    QCOMPARE(view.label1, Status(1, 1, 15));
+    QCOMPARE(view.label3, std::string("01"));
+    QCOMPARE(view.label5, std::string("15"));
+    QVERIFY(!view.label4Visible);
     QCOMPARE(Exactly{state.moveCount}, Exactly{1.0});
+    QCOMPARE(view.text1, std::u16string());
+    QCOMPARE(view.focus, std::string("Text1"));
+    QCOMPARE(Condition(view), won ? kWon : kPlaying);
+    QCOMPARE(view.label2, std::string(won ? "Отримай виграш" : "Введи число від 1 до 100"));
+  }
+
+  // Each guess adds its row below the others; the won game stays on screen.
+  void aGameIsPlayedToTheWin() {
+    StartWithSecret(42);
+    Guess(u"50");
+    Tick(17);
+    Guess(u"10");
+    Guess(u"42");
+    QCOMPARE(view.rows, (Texts{" 50 Багато", " 10 Мало", " 42 Отримай виграш"}));
+    QCOMPARE(view.label1, Status(3, 0, 17));
+    QCOMPARE(Condition(view), kWon);
   }
 
   void statusLineCountsMovesAndTime_data() {
@@ -188,42 +252,6 @@ class GameTest : public QObject {
     QCOMPARE(view.label1, status);
   }
 
-  void aRightGuessEndsTheGame() {
-    StartWithSecret(42);
-    Guess(u"42");
-    const Calls expected{
-        "Text1.Text?",
-        "Command2.Enabled=false",
-        "Command1.Enabled=true",
-        "Command3.Enabled=true",
-        "Command5.Enabled=true",
-        "Command6.Enabled=true",
-        "Command7.Enabled=true",
-        "Timer1.Enabled=false",
-        "Picture3.Visible=false",
-        "Picture1.Visible=true",
-        "Label2.Caption=Отримай виграш",
-        "List1.AddItem= 42 Отримай виграш",
-        "Label1.Caption=Кількість ходів -1. Час виконання: -0- хвилин, 0- секунд",
-        "Text1.Text=",
-        "Text1.SetFocus",
-    };
-    QCOMPARE(view.calls, expected);
-  }
-
-  void aWrongGuessKeepsPlaying() {
-    StartWithSecret(42);
-    Guess(u"41");
-    const Calls expected{
-        "Text1.Text?",
-        "List1.AddItem= 41 Мало",
-        "Label1.Caption=Кількість ходів -1. Час виконання: -0- хвилин, 0- секунд",
-        "Text1.Text=",
-        "Text1.SetFocus",
-    };
-    QCOMPARE(view.calls, expected);
-  }
-
   void aWinInTheFirstSecondLeavesTheClockAlone() {
     StartWithSecret(42);
     Guess(u"42");
@@ -231,6 +259,7 @@ class GameTest : public QObject {
     QCOMPARE(view.label5, std::string("00"));
   }
 
+  // The clock shows minutes and seconds; the status line waits for a guess.
   void clockCountsTicks_data() {
     QTest::addColumn<int>("ticks");
     QTest::addColumn<std::string>("minutes");
@@ -255,6 +284,8 @@ class GameTest : public QObject {
     QCOMPARE(view.label5, seconds);
     QCOMPARE(view.label4Visible, colon);
     QVERIFY(state.clockSeconds < 60 && state.clockMinutes < 60);
+    QCOMPARE(view.label1, std::string());
+    QCOMPARE(Condition(view), kPlaying);
   }
 
   void colonBlinksAcrossGames() {

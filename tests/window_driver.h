@@ -4,13 +4,39 @@
 #pragma once
 
 // Drives a real game window the way a player does, for the widget tests.
+#include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QtTest>
 #include <memory>
 
 #include "fake_view.h"
 #include "window/form1.h"
 #include "window/history_list.h"
+#include "window/qt_texts.h"
+
+// The level buttons, levels 1 to 5.
+inline const char* const kLevelButtons[] = {"Command1", "Command3", "Command5", "Command6", "Command7"};
+
+// How many pixels of `rect` in `image` are exactly `colour`.
+inline int RealCount(const QImage& image, const QRect& rect, QRgb colour) {
+  int count = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    for (int x = rect.left(); x <= rect.right(); ++x) count += image.pixel(x, y) == (colour | 0xFF000000u);
+  }
+  return count;
+}
+
+// The smallest rectangle holding every pixel in which two images of one size differ.
+inline QRect Changed(const QImage& a, const QImage& b) {
+  QRect changed;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.pixel(x, y) != b.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+    }
+  }
+  return changed;
+}
 
 class WindowDriver {
  public:
@@ -22,6 +48,10 @@ class WindowDriver {
     auto* control = form->findChild<Control*>(QLatin1StringView(name));
     if (!control) qFatal("no control %s", name);
     return control;
+  }
+  template <class Control = QWidget>
+  Control* Find(const QString& name) {
+    return Find<Control>(name.toLatin1().constData());
   }
   QString Text(const char* label) { return Find<QLabel>(label)->text(); }
   QStringList Rows() {
@@ -47,6 +77,41 @@ class WindowDriver {
     form->show();
     return QTest::qWaitForWindowActive(form.get());
   }
+  // Starts level 1 by a click; a test that needs a game to play says at once when none started.
+  [[nodiscard]] bool StartLevel1() {
+    Click("Command1");
+    return Find("Command2")->isEnabled();
+  }
+  // Presses Tab until `name` has the focus, as a player would.
+  bool TabTo(const char* name) {
+    for (int i = 0; i < 12 && QApplication::focusWidget() && QApplication::focusWidget() != Find(name); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return QApplication::focusWidget() == Find(name);
+  }
+  // The name of the control with the focus, or "nothing".
+  static QString Focused() {
+    QWidget* focused = QApplication::focusWidget();
+    return focused ? focused->objectName() : QStringLiteral("nothing");
+  }
+  // What the window last painted of `widget`, after the pending repaints: unlike
+  // grab(), which draws afresh, it shows a change that forgot to ask for one.
+  QImage Painted(QWidget* widget) {
+    QCoreApplication::processEvents();
+    const QRect where(widget->mapTo(form.get(), QPoint(0, 0)), widget->size());
+    return QGuiApplication::primaryScreen()->grabWindow(form->winId()).toImage().copy(where);
+  }
 
   std::unique_ptr<Form1> form;
 };
+
+// The window tests' main: the Fusion style, which the checks on what is drawn
+// assume, and Qt's own texts in Ukrainian, as the program has them.
+#define TARVINA_WINDOW_TEST_MAIN(TestClass)          \
+  int main(int argc, char* argv[]) {                 \
+    QApplication::setStyle(QStringLiteral("Fusion")); \
+    QApplication app(argc, argv);                    \
+    UseUkrainianQtTexts();                           \
+    TestClass test;                                  \
+    return QTest::qExec(&test, argc, argv);          \
+  }

@@ -4,18 +4,19 @@
 
 # A static Qt links only the platforms asked for: the offscreen one for the
 # widget tests (the program itself gets Qt's default, windows).
-foreach(name tst_window tst_hostile tst_noreader)
+foreach(name ${window_tests} tst_hostile)
   qt_import_plugins(${name} INCLUDE Qt6::QOffscreenIntegrationPlugin)
 endforeach()
 
 # Every test shares the build's wine prefix, whose server each ends: one at a
 # time. The widget tests draw with FreeType, from the Liberation fonts.
 set(scale_tests ${scales})
-list(TRANSFORM scale_tests PREPEND tst_window_scale)
-set(qt_tests tst_convert tst_game tst_decimal tst_convert_own_decimal tst_window tst_hostile tst_noreader ${scale_tests})
+list(TRANSFORM scale_tests PREPEND tst_looks_scale)
+set(qt_tests tst_convert tst_game tst_decimal tst_convert_own_decimal tst_stored_color tst_netpbm ${window_tests}
+  tst_hostile ${scale_tests})
 set_tests_properties(${qt_tests} fuzz_corpus fuzz_corpus_own_decimal PROPERTIES RUN_SERIAL ON)
 set_property(TEST ${qt_tests} APPEND PROPERTY ENVIRONMENT_MODIFICATION TARVINA_QTEST_LOG=set:1)
-set_property(TEST tst_window tst_hostile tst_noreader ${scale_tests}
+set_property(TEST ${window_tests} tst_hostile ${scale_tests}
   APPEND PROPERTY ENVIRONMENT_MODIFICATION QT_QPA_FONTDIR=set:Z:/usr/share/fonts/truetype/liberation2)
 
 # The guess entry's test, as the widget tests run.
