@@ -99,16 +99,7 @@ export async function startBrowser({ visible = false, extra = [] } = {}) {
 
 // A screenshot (a base64 PNG) as {width, height, data} (RGBA), decoded by the page.
 export async function decoded(page, png) {
-  return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = "data:image/png;base64," + data;
-    await image.decode();
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext("2d");
-    context.drawImage(image, 0, 0);
-    const pixels = context.getImageData(0, 0, image.width, image.height);
-    return { width: image.width, height: image.height, data: Array.from(pixels.data) };
-  }, png);
+  return analysedShot(page, png, (shot) => ({ width: shot.width, height: shot.height, data: Array.from(shot.data) }));
 }
 
 // The page's pixels, read from a screenshot.
@@ -120,7 +111,10 @@ export async function pixels(page) {
 // that only its answer crosses over: a phone's screenshot is millions of
 // pixels. `analyse` is sent as its source, so it uses nothing from outside.
 export async function analysed(page, analyse, ...args) {
-  const png = await page.screenshot({ type: "png", encoding: "base64" });
+  return analysedShot(page, await page.screenshot({ type: "png", encoding: "base64" }), analyse, ...args);
+}
+
+async function analysedShot(page, png, analyse, ...args) {
   return page.evaluate(async (data, source, args) => {
     const image = new Image();
     image.src = "data:image/png;base64," + data;
