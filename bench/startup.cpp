@@ -2,12 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Start-up benchmark: how long a program takes from being started to mapping
-// its window and to showing that window's first frame, and how much memory it
-// has used by then; the game and the floor (bench/floor.cpp) in turn, so that
-// both see the same machine, and the game's figures as multiples of the floor's.
+// its window and to showing that window's first frame, how much processor time
+// its threads had by then, and how much memory it has used; the game and the
+// floor (bench/floor.cpp) in turn, so that both see the same machine, and the
+// game's figures as multiples of the floor's.
 //
-//   bench_startup [--wine] ROUNDS GAME FLOOR [--instructions]
+//   bench_startup [--wine] ROUNDS GAME FLOOR [--instructions | --two-builds]
 //
+// --two-builds weighs two builds of the game against each other instead: FLOOR
+// is the second, waited for in the game's colours.
 // --wine starts both under wine (TARVINA_WINE names wine's loader, as
 // tests/under_wine.sh sets it), on the prefix and display the caller set up.
 // --instructions also runs each once under callgrind and counts the
@@ -74,7 +77,7 @@ struct Program {
 };
 
 struct Sample {
-  double mappedMs, paintedMs, peakMiB;
+  double mappedMs, paintedMs, peakMiB, busyMs;
 };
 
 class Display {
@@ -222,6 +225,20 @@ double PeakMiB(pid_t pid) {
   return 0;
 }
 
+// The processor time the program's threads have had so far (those that have
+// ended excepted), from the scheduler's own count, to the nanosecond: on a
+// shared machine it drifts less than the time on the clock.
+double BusyMs(pid_t pid) {
+  double total = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    long long ns = 0;
+    if (schedstat >> ns) total += double(ns) / 1e6;
+  }
+  return total;
+}
+
 // Closes the window showing the program's pixel, waits for the program to end
 // by itself, and for its window to leave the screen.
 void CloseAndWait(Display& display, Child& child, const Program& program, std::chrono::milliseconds limit) {
@@ -261,10 +278,14 @@ Sample Measure(Display& display, const Program& program, const std::vector<std::
   const auto start = Clock::now();
   Child child(command);
   std::optional<Clock::time_point> painted;
+  double busy = 0;
   const auto done = [&] {
     const auto now = Clock::now();
     display.TakeEvents(now);
-    if (display.PixelAt(program.x, program.y) == program.rgb) painted = now;
+    if (display.PixelAt(program.x, program.y) == program.rgb) {
+      painted = now;
+      busy = BusyMs(child.pid());
+    }
     return painted.has_value();
   };
   if (!WaitFor(std::chrono::seconds(120), std::chrono::microseconds(500), done)) {
@@ -276,7 +297,7 @@ Sample Measure(Display& display, const Program& program, const std::vector<std::
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const double peak = PeakMiB(child.pid());
   CloseAndWait(display, child, program, std::chrono::seconds(30));
-  return {Milliseconds(*mapped - start).count(), Milliseconds(*painted - start).count(), peak};
+  return {Milliseconds(*mapped - start).count(), Milliseconds(*painted - start).count(), peak, busy};
 }
 
 // Instructions from start to the end of the first frame, all threads, by the
@@ -408,11 +429,14 @@ int main(int argc, char* argv[]) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const bool wine = !args.empty() && args.front() == "--wine";
   if (wine) args.erase(args.begin());
+  const bool twoBuilds = args.size() == 4 && args[3] == "--two-builds";
+  if (twoBuilds) args.pop_back();
   const bool instructions = args.size() == 4 && args[3] == "--instructions";
   const char* loader = std::getenv("TARVINA_WINE");
   if ((args.size() != 3 && !instructions) || (wine && (instructions || !loader))) {
-    std::fprintf(stderr, "usage: %s ROUNDS GAME FLOOR [--instructions]\n"
-                         "       TARVINA_WINE=LOADER %s --wine ROUNDS GAME.exe FLOOR.exe\n", argv[0], argv[0]);
+    std::fprintf(stderr, "usage: %s ROUNDS GAME FLOOR [--instructions | --two-builds]\n"
+                         "       TARVINA_WINE=LOADER %s --wine ROUNDS GAME.exe FLOOR.exe [--two-builds]\n", argv[0],
+                 argv[0]);
     return 2;
   }
   const int rounds = std::atoi(args[0].c_str());
@@ -420,7 +444,7 @@ int main(int argc, char* argv[]) {
     return wine ? std::vector<std::string>{loader, path} : std::vector<std::string>{path};
   };
   Program game{"the game", "game", command(args[1]), kYellow};
-  Program floor{"the floor", "floor", command(args[2]), kGreen};
+  Program floor{"the floor", "floor", command(args[2]), twoBuilds ? kYellow : kGreen};
 
   std::vector<Sample> gameSamples, floorSamples;
   Profile gameProfile, floorProfile;
@@ -445,17 +469,21 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  std::printf("| start-up%s, %d rounds in turn: median (range) | window mapped | its first frame drawn | peak memory |\n",
+  std::printf("| start-up%s, %d rounds in turn: median (range) | window mapped | its first frame drawn | "
+              "processor time to that frame | peak memory |\n",
               wine ? " under wine" : "", rounds);
-  std::printf("|---|---|---|---|\n");
-  for (const auto& [name, samples] : {std::pair{"floor: one label", &floorSamples}, std::pair{"game", &gameSamples}}) {
-    std::printf("| %s | %s | %s | %.1f MiB |\n", name, Spread(Field(*samples, &Sample::mappedMs), " ms", 1).c_str(),
+  std::printf("|---|---|---|---|---|\n");
+  for (const auto& [name, samples] : {std::pair{twoBuilds ? "the game's second build" : "floor: one label", &floorSamples},
+                                      std::pair{"game", &gameSamples}}) {
+    std::printf("| %s | %s | %s | %s | %.1f MiB |\n", name, Spread(Field(*samples, &Sample::mappedMs), " ms", 1).c_str(),
                 Spread(Field(*samples, &Sample::paintedMs), " ms", 1).c_str(),
-                Median(Field(*samples, &Sample::peakMiB)));
+                Spread(Field(*samples, &Sample::busyMs), " ms", 1).c_str(), Median(Field(*samples, &Sample::peakMiB)));
   }
-  std::printf("| game ÷ floor, round by round | %s | %s | %+.1f MiB |\n",
+  std::printf(twoBuilds ? "| game ÷ its second build, round by round | %s | %s | %s | %+.1f MiB |\n"
+                        : "| game ÷ floor, round by round | %s | %s | %s | %+.1f MiB |\n",
               Spread(Ratios(gameSamples, floorSamples, &Sample::mappedMs), " ×", 2).c_str(),
               Spread(Ratios(gameSamples, floorSamples, &Sample::paintedMs), " ×", 2).c_str(),
+              Spread(Ratios(gameSamples, floorSamples, &Sample::busyMs), " ×", 2).c_str(),
               Median(Field(gameSamples, &Sample::peakMiB)) - Median(Field(floorSamples, &Sample::peakMiB)));
   if (instructions) PrintInstructions(gameProfile, floorProfile);
   return 0;

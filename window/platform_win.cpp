@@ -21,6 +21,9 @@ void SkipTaskbar(QWidget* window) {
   // Kept to the end: a window goes when its owner does.
   static QWindow* const owner = [] {
     auto* hidden = new QWindow;
+    // A tool window, as the game's: for a plain one Qt asks Direct3D which
+    // graphics card drives the screen, which under wine starts a whole renderer.
+    hidden->setFlags(Qt::Tool);
     hidden->create();
     return hidden;
   }();
