@@ -20,6 +20,10 @@ qt_add_resources(tarvina_window fonts PREFIX /fonts FILES ${faces})
 set(TARVINA_QT_TRANSLATIONS_DIR /usr/share/qt6/translations CACHE PATH
     "The folder of Qt's translations (Debian's qt6-translations-l10n)")
 
+# The game's own code compiled to LLVM bitcode, as the cached Qt's is
+# (scripts/qt_wasm.sh), for the link to optimise as one program.
+set_property(TARGET tarvina_core tarvina_window APPEND PROPERTY COMPILE_OPTIONS -flto)
+
 # The page, the loader and the program, with the licences of what the program
 # holds; the manifest, its icons and the service worker make it an installable
 # game that plays offline.
@@ -49,11 +53,13 @@ function(add_web_site target)
   add_dependencies(${target}_site ${target})
 endfunction()
 
-# How the browser's programs are linked, the game and the floor it is measured
-# against alike (bench/web_floor.cmake): for size, since a phone downloads the
-# whole program before it draws anything, for browsers only, and without
-# emscripten's fetch API, which only Qt's network module, left out, uses.
+# How the browser's programs are compiled and linked, the game and the floor it
+# is measured against alike (bench/web_floor.cmake): to bitcode as Qt is, and
+# for size, since a phone downloads the whole program before it draws anything;
+# for browsers only, and without emscripten's fetch API, which only Qt's network
+# module, left out, uses.
 function(tarvina_web_program target)
+  target_compile_options(${target} PRIVATE -flto)
   target_link_options(${target} PRIVATE -Oz -sENVIRONMENT=web -sFETCH=0)
   # Qt starts a program with 50 MB of memory; these need less, and grow.
   set_property(TARGET ${target} PROPERTY QT_WASM_INITIAL_MEMORY 16MB)

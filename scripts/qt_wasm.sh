@@ -22,6 +22,13 @@ qt_wasm_configure=(
   -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF
   -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
   -DFEATURE_imageformatplugin=OFF
+  # For size, since a phone downloads the whole program before it draws
+  # anything: Qt's code compiled with -Oz instead of its Release -O3, and left
+  # as LLVM bitcode, so that the program's link optimises Qt and the game as
+  # one and drops what nothing calls.
+  -DQT_USE_DEFAULT_CMAKE_OPTIMIZATION_FLAGS=ON
+  "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG -flto"
+  "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG -flto"
 )
 
 # Qt's CMake for applications looks for an emsdk folder: a .emscripten file
