@@ -46,8 +46,26 @@ add_custom_command(OUTPUT ${web_fonts}/TarvinaSerif-Italic.ttf
 set(faces ${web_fonts}/TarvinaSerif-Bold.ttf ${web_fonts}/TarvinaSerif-Italic.ttf)
 qt_add_resources(tarvina_window fonts PREFIX /fonts BASE ${web_fonts} FILES ${faces})
 
+# Qt's own texts in Ukrainian, as a resource where window/qt_texts.cpp looks
+# first: only those of the classes a player meets (the entry's and the
+# history's scroll bar's context menus, the keys' names in them, what a screen
+# reader is told a control does), a seventh of Qt's whole translation.
 set(TARVINA_QT_TRANSLATIONS_DIR /usr/share/qt6/translations CACHE PATH
     "The folder of Qt's translations (Debian's qt6-translations-l10n)")
+find_program(TARVINA_LCONVERT lconvert HINTS ${QT_HOST_PATH}/lib/qt6/bin NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(texts ${TARVINA_QT_TRANSLATIONS_DIR}/qtbase_uk.qm)
+if(EXISTS ${texts})
+  set(kept_texts ${PROJECT_BINARY_DIR}/translations/qtbase_uk.qm)
+  add_custom_command(OUTPUT ${kept_texts}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/translations
+    COMMAND ${TARVINA_PYTHON} ${PROJECT_SOURCE_DIR}/cmake/web_texts.py ${TARVINA_LCONVERT} ${texts} ${kept_texts}
+            QLineEdit QScrollBar QUnicodeControlCharacterMenu QShortcut QAccessibleActionInterface
+            QApplication QGuiApplication QWidget
+    DEPENDS ${PROJECT_SOURCE_DIR}/cmake/web_texts.py ${texts}
+    VERBATIM)
+  qt_add_resources(tarvina_window qt_translations PREFIX /translations
+    BASE ${PROJECT_BINARY_DIR}/translations FILES ${kept_texts})
+endif()
 
 # The game's own code compiled to LLVM bitcode, as the cached Qt's is
 # (scripts/qt_wasm.sh), for the link to optimise as one program.
@@ -57,14 +75,6 @@ set_property(TARGET tarvina_core tarvina_window APPEND PROPERTY COMPILE_OPTIONS 
 # holds; the manifest, its icons and the service worker make it an installable
 # game that plays offline.
 function(add_web_site target)
-  # Qt's own texts in Ukrainian, put in the program's file system where Qt looks
-  # for its translations.
-  set(texts ${TARVINA_QT_TRANSLATIONS_DIR}/qtbase_uk.qm)
-  if(EXISTS ${texts})
-    target_link_options(${target} PRIVATE
-      "SHELL:--embed-file ${texts}@${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_uk.qm")
-  endif()
-
   set(site ${PROJECT_BINARY_DIR}/site)
   # Copied on every build, when changed: cheap, and never stale.
   add_custom_target(${target}_site ALL
