@@ -6,32 +6,75 @@
 
 set(TARVINA_FONT_DIR /usr/share/fonts/truetype/liberation2 CACHE PATH
     "The folder of Liberation Serif's TrueType files (Debian's fonts-liberation2)")
-set(faces)
 foreach(face Bold Italic)
-  set(file ${TARVINA_FONT_DIR}/LiberationSerif-${face}.ttf)
-  if(NOT EXISTS ${file})
-    message(FATAL_ERROR "${file} is missing: install fonts-liberation2 or set TARVINA_FONT_DIR")
+  if(NOT EXISTS ${TARVINA_FONT_DIR}/LiberationSerif-${face}.ttf)
+    message(FATAL_ERROR "${TARVINA_FONT_DIR}/LiberationSerif-${face}.ttf is missing: install fonts-liberation2 or set TARVINA_FONT_DIR")
   endif()
-  set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS LiberationSerif-${face}.ttf)
-  list(APPEND faces ${file})
 endforeach()
-qt_add_resources(tarvina_window fonts PREFIX /fonts FILES ${faces})
 
+# Debian's Python, which Debian's fontTools is for.
+find_program(TARVINA_PYTHON python3 HINTS /usr/bin NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+execute_process(COMMAND ${TARVINA_PYTHON} -c "import fontTools" RESULT_VARIABLE no_font_tools OUTPUT_QUIET ERROR_QUIET)
+if(no_font_tools)
+  message(FATAL_ERROR "${TARVINA_PYTHON} has no fontTools: install python3-fonttools or set TARVINA_PYTHON")
+endif()
+
+# The two faces under a family of our own, Tarvina Serif (the fonts' licence
+# keeps their reserved name for the fonts as they are): the Bold as it is, and
+# of the Italic only the glyphs of the one line drawn in it, the credits line,
+# whose text is read from the layout's source: 12 kB of the face's 376 kB.
+file(READ ${PROJECT_SOURCE_DIR}/window/form1.cpp layout_source)
+if(NOT layout_source MATCHES "Label6 = place\\(\"Label6\",[^;]*QStringLiteral\\(\"([^;]*)\"\\)")
+  message(FATAL_ERROR "The credits line's text is not found in window/form1.cpp")
+endif()
+string(REPLACE "\\\"" "\"" credits_text "${CMAKE_MATCH_1}")
+set(web_fonts ${PROJECT_BINARY_DIR}/fonts)
+add_custom_command(OUTPUT ${web_fonts}/TarvinaSerif-Bold.ttf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_fonts}
+  COMMAND ${TARVINA_PYTHON} ${PROJECT_SOURCE_DIR}/cmake/web_font.py
+          ${TARVINA_FONT_DIR}/LiberationSerif-Bold.ttf ${web_fonts}/TarvinaSerif-Bold.ttf "Tarvina Serif"
+  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/web_font.py ${TARVINA_FONT_DIR}/LiberationSerif-Bold.ttf
+  VERBATIM)
+add_custom_command(OUTPUT ${web_fonts}/TarvinaSerif-Italic.ttf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_fonts}
+  COMMAND ${TARVINA_PYTHON} ${PROJECT_SOURCE_DIR}/cmake/web_font.py
+          ${TARVINA_FONT_DIR}/LiberationSerif-Italic.ttf ${web_fonts}/TarvinaSerif-Italic.ttf "Tarvina Serif"
+          ${credits_text}
+  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/web_font.py ${TARVINA_FONT_DIR}/LiberationSerif-Italic.ttf
+          ${PROJECT_SOURCE_DIR}/window/form1.cpp
+  VERBATIM)
+set(faces ${web_fonts}/TarvinaSerif-Bold.ttf ${web_fonts}/TarvinaSerif-Italic.ttf)
+qt_add_resources(tarvina_window fonts PREFIX /fonts BASE ${web_fonts} FILES ${faces})
+
+# Qt's own texts in Ukrainian, as a resource where window/qt_texts.cpp looks
+# first: only those of the classes a player meets (the entry's and the
+# history's scroll bar's context menus, the keys' names in them, what a screen
+# reader is told a control does), a seventh of Qt's whole translation.
 set(TARVINA_QT_TRANSLATIONS_DIR /usr/share/qt6/translations CACHE PATH
     "The folder of Qt's translations (Debian's qt6-translations-l10n)")
+find_program(TARVINA_LCONVERT lconvert HINTS ${QT_HOST_PATH}/lib/qt6/bin NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(texts ${TARVINA_QT_TRANSLATIONS_DIR}/qtbase_uk.qm)
+if(EXISTS ${texts})
+  set(kept_texts ${PROJECT_BINARY_DIR}/translations/qtbase_uk.qm)
+  add_custom_command(OUTPUT ${kept_texts}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/translations
+    COMMAND ${TARVINA_PYTHON} ${PROJECT_SOURCE_DIR}/cmake/web_texts.py ${TARVINA_LCONVERT} ${texts} ${kept_texts}
+            QLineEdit QScrollBar QUnicodeControlCharacterMenu QShortcut QAccessibleActionInterface
+            QApplication QGuiApplication QWidget
+    DEPENDS ${PROJECT_SOURCE_DIR}/cmake/web_texts.py ${texts}
+    VERBATIM)
+  qt_add_resources(tarvina_window qt_translations PREFIX /translations
+    BASE ${PROJECT_BINARY_DIR}/translations FILES ${kept_texts})
+endif()
+
+# The game's own code compiled to LLVM bitcode, as the cached Qt's is
+# (scripts/qt_wasm.sh), for the link to optimise as one program.
+set_property(TARGET tarvina_core tarvina_window APPEND PROPERTY COMPILE_OPTIONS -flto)
 
 # The page, the loader and the program, with the licences of what the program
 # holds; the manifest, its icons and the service worker make it an installable
 # game that plays offline.
 function(add_web_site target)
-  # Qt's own texts in Ukrainian, put in the program's file system where Qt looks
-  # for its translations.
-  set(texts ${TARVINA_QT_TRANSLATIONS_DIR}/qtbase_uk.qm)
-  if(EXISTS ${texts})
-    target_link_options(${target} PRIVATE
-      "SHELL:--embed-file ${texts}@${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_uk.qm")
-  endif()
-
   set(site ${PROJECT_BINARY_DIR}/site)
   # Copied on every build, when changed: cheap, and never stale.
   add_custom_target(${target}_site ALL
@@ -49,11 +92,13 @@ function(add_web_site target)
   add_dependencies(${target}_site ${target})
 endfunction()
 
-# How the browser's programs are linked, the game and the floor it is measured
-# against alike (bench/web_floor.cmake): for size, since a phone downloads the
-# whole program before it draws anything, for browsers only, and without
-# emscripten's fetch API, which only Qt's network module, left out, uses.
+# How the browser's programs are compiled and linked, the game and the floor it
+# is measured against alike (bench/web_floor.cmake): to bitcode as Qt is, and
+# for size, since a phone downloads the whole program before it draws anything;
+# for browsers only, and without emscripten's fetch API, which only Qt's network
+# module, left out, uses.
 function(tarvina_web_program target)
+  target_compile_options(${target} PRIVATE -flto)
   target_link_options(${target} PRIVATE -Oz -sENVIRONMENT=web -sFETCH=0)
   # Qt starts a program with 50 MB of memory; these need less, and grow.
   set_property(TARGET ${target} PROPERTY QT_WASM_INITIAL_MEMORY 16MB)
@@ -75,6 +120,19 @@ endforeach()
 # (rcc names a resource after its file.)
 qt6_add_resources(no_style_icons ${PROJECT_SOURCE_DIR}/cmake/qstyle.qrc)
 add_library(tarvina_no_style_icons OBJECT ${no_style_icons})
+
+# Likewise the browser platform's own fonts for the title bar and Qt's own
+# texts (DejaVu Sans, its Mono and Vera: 415 kB compressed), which it loads
+# only where they are: those are drawn in the embedded serif instead
+# (window/platform_wasm.cpp).
+foreach(n RANGE 1 9)
+  if(TARGET Qt6::QWasmIntegrationPlugin_resources_${n})
+    get_target_property(objects Qt6::QWasmIntegrationPlugin_resources_${n} IMPORTED_OBJECTS_RELEASE)
+    if(objects MATCHES "/qrc_wasmfonts\\.cpp\\.o$")
+      set_target_properties(Qt6::QWasmIntegrationPlugin_resources_${n} PROPERTIES IMPORTED_OBJECTS_RELEASE "")
+    endif()
+  endif()
+endforeach()
 
 # Every file of a site that compresses, beside it compressed as a host serves
 # it, gzip (.gz) and brotli (.br), each at its best setting. After the site's

@@ -22,6 +22,26 @@ qt_wasm_configure=(
   -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF
   -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
   -DFEATURE_imageformatplugin=OFF
+  # What Qt links in for every widget program whether it is used or not, and the
+  # game never uses: style sheets, graphics effects and views, completers, rich
+  # text's Markdown and ODF, pictures and movies in labels, PDF, what's-this,
+  # menu and tool tip effects, gestures and kinetic scrolling, time zones,
+  # settings files, CBOR writing, and the image formats of Qt's own readers that
+  # no file of ours is in (its pictures are read by window/netpbm_image.cpp).
+  -DFEATURE_style_stylesheet=OFF -DFEATURE_graphicseffect=OFF -DFEATURE_graphicsview=OFF
+  -DFEATURE_completer=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+  -DFEATURE_textodfwriter=OFF -DFEATURE_picture=OFF -DFEATURE_movie=OFF -DFEATURE_pdf=OFF
+  -DFEATURE_whatsthis=OFF -DFEATURE_effects=OFF -DFEATURE_gestures=OFF -DFEATURE_scroller=OFF
+  -DFEATURE_timezone=OFF -DFEATURE_settings=OFF -DFEATURE_cborstreamwriter=OFF
+  -DFEATURE_image_heuristic_mask=OFF -DFEATURE_image_text=OFF
+  -DFEATURE_imageformat_bmp=OFF -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF
+  # For size, since a phone downloads the whole program before it draws
+  # anything: Qt's code compiled with -Oz instead of its Release -O3, and left
+  # as LLVM bitcode, so that the program's link optimises Qt and the game as
+  # one and drops what nothing calls.
+  -DQT_USE_DEFAULT_CMAKE_OPTIMIZATION_FLAGS=ON
+  "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG -flto"
+  "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG -flto"
 )
 
 # Qt's CMake for applications looks for an emsdk folder: a .emscripten file

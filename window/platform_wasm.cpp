@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <emscripten.h>
@@ -56,9 +58,16 @@ EMSCRIPTEN_BINDINGS(tarvina_platform) { emscripten::function("tarvinaDrawAgain",
 void StartPlatformSetUp() { StartTyping(); }
 
 void FinishPlatformSetUp() {
-  // The layout's serif, embedded: a browser lends a page none of its fonts.
-  for (const char* face : {":/fonts/LiberationSerif-Bold.ttf", ":/fonts/LiberationSerif-Italic.ttf"}) {
+  // The layout's serif, embedded (a browser lends a page none of its fonts),
+  // under a family of our own (cmake/web.cmake), which the layout's family
+  // stands for. So does the family Qt draws its own texts in, the caption and
+  // the context menus, whose fonts are left out of the program.
+  for (const char* face : {":/fonts/TarvinaSerif-Bold.ttf", ":/fonts/TarvinaSerif-Italic.ttf"}) {
     QFontDatabase::addApplicationFont(QString::fromLatin1(face));
+  }
+  const QString serif = QStringLiteral("Tarvina Serif");
+  for (const QString& family : {QStringLiteral("Times New Roman"), QGuiApplication::font().family()}) {
+    QFont::insertSubstitution(family, serif);
   }
   qApp->installEventFilter(new EndWatcher(qApp));
   // After Qt's own listeners, which take the new ratio first.
