@@ -36,12 +36,13 @@ qt_wasm_configure=(
   -DFEATURE_image_heuristic_mask=OFF -DFEATURE_image_text=OFF
   -DFEATURE_imageformat_bmp=OFF -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF
   # For size, since a phone downloads the whole program before it draws
-  # anything: Qt's code compiled with -Oz instead of its Release -O3, and left
+  # anything: Qt's code compiled with -Os instead of its Release -O3, and left
   # as LLVM bitcode, so that the program's link optimises Qt and the game as
-  # one and drops what nothing calls.
+  # one and drops what nothing calls. (-Oz makes a program only 9 kB smaller
+  # and slower to start.)
   -DQT_USE_DEFAULT_CMAKE_OPTIMIZATION_FLAGS=ON
-  "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG -flto"
-  "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG -flto"
+  "-DCMAKE_C_FLAGS_RELEASE=-Os -DNDEBUG -flto"
+  "-DCMAKE_CXX_FLAGS_RELEASE=-Os -DNDEBUG -flto"
 )
 
 # Qt's CMake for applications looks for an emsdk folder: a .emscripten file
