@@ -105,18 +105,24 @@ function(tarvina_web_program target)
   target_link_libraries(${target} PRIVATE tarvina_no_style_icons)
 endfunction()
 
+# Leaves out of every program the resource objects of Qt's imported MODULE
+# whose file names match PATTERN, by emptying their imported objects.
+function(leave_out_qt_resources module pattern)
+  foreach(n RANGE 1 9)
+    if(TARGET Qt6::${module}_resources_${n})
+      get_target_property(objects Qt6::${module}_resources_${n} IMPORTED_OBJECTS_RELEASE)
+      if(objects MATCHES "${pattern}")
+        set_target_properties(Qt6::${module}_resources_${n} PROPERTIES IMPORTED_OBJECTS_RELEASE "")
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 # Qt's widgets link in the icons of its styles (for file dialogs, message
 # boxes, dock widgets, tool bars and the macOS style) whether a program shows
 # them or not: 330 kB compressed that none of our windows draws. An empty
 # resource of the same name stands in for them where QApplication asks for it.
-foreach(n RANGE 1 9)
-  if(TARGET Qt6::Widgets_resources_${n})
-    get_target_property(objects Qt6::Widgets_resources_${n} IMPORTED_OBJECTS_RELEASE)
-    if(objects MATCHES "/qrc_(qstyle|qstyle1)\\.cpp\\.o$")
-      set_target_properties(Qt6::Widgets_resources_${n} PROPERTIES IMPORTED_OBJECTS_RELEASE "")
-    endif()
-  endif()
-endforeach()
+leave_out_qt_resources(Widgets "/qrc_(qstyle|qstyle1)\\.cpp\\.o$")
 # (rcc names a resource after its file.)
 qt6_add_resources(no_style_icons ${PROJECT_SOURCE_DIR}/cmake/qstyle.qrc)
 add_library(tarvina_no_style_icons OBJECT ${no_style_icons})
@@ -125,14 +131,7 @@ add_library(tarvina_no_style_icons OBJECT ${no_style_icons})
 # texts (DejaVu Sans, its Mono and Vera: 415 kB compressed), which it loads
 # only where they are: those are drawn in the embedded serif instead
 # (window/platform_wasm.cpp).
-foreach(n RANGE 1 9)
-  if(TARGET Qt6::QWasmIntegrationPlugin_resources_${n})
-    get_target_property(objects Qt6::QWasmIntegrationPlugin_resources_${n} IMPORTED_OBJECTS_RELEASE)
-    if(objects MATCHES "/qrc_wasmfonts\\.cpp\\.o$")
-      set_target_properties(Qt6::QWasmIntegrationPlugin_resources_${n} PROPERTIES IMPORTED_OBJECTS_RELEASE "")
-    endif()
-  endif()
-endforeach()
+leave_out_qt_resources(QWasmIntegrationPlugin "/qrc_wasmfonts\\.cpp\\.o$")
 
 # Every file of a site that compresses, beside it compressed as a host serves
 # it, gzip (.gz) and brotli (.br), each at its best setting. After the site's
