@@ -154,3 +154,19 @@ export async function waitFor(what, check, seconds = 30) {
     await new Promise((done) => setTimeout(done, 50));
   }
 }
+
+// A test's steps: however they end, `ending` runs (what the test started is
+// ended by its own handles), and the process exits 1 if a step threw, after
+// printing why, else 0.
+export async function runTest(steps, ending) {
+  let failed = false;
+  try {
+    await steps();
+  } catch (error) {
+    failed = true;
+    console.error(error);
+  } finally {
+    await ending();
+  }
+  process.exit(failed ? 1 : 0);
+}

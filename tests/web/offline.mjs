@@ -12,7 +12,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { brotli, gzip } from "../../cmake/compress_site.mjs";
-import { findWindow, pixels, serve, startBrowser, waitFor } from "./browser.mjs";
+import { findWindow, pixels, runTest, serve, startBrowser, waitFor } from "./browser.mjs";
 
 // A copy of the site, which the test changes to make a new version of it.
 const site = fs.mkdtempSync(path.join(os.tmpdir(), "tarvina-site-"));
@@ -53,8 +53,7 @@ async function winLevel1(page) {
   throw new Error("seven halvings did not win");
 }
 
-let failed = false;
-try {
+await runTest(async () => {
   const page = await browser.newPage();
   const session = await page.createCDPSession();
   await page.goto(url);
@@ -102,12 +101,8 @@ try {
   await page.reload();
   assert.equal(await page.$eval("html", (html) => html.dataset.new), "1", "offline, the last version seen plays");
   console.log(`the new version came at the next load, and offline after it won at ${await winLevel1(page)}`);
-} catch (error) {
-  failed = true;
-  console.error(error);
-} finally {
+}, async () => {
   await end();
   if (server.listening) server.close();
   fs.rmSync(site, { recursive: true, force: true });
-}
-process.exit(failed ? 1 : 0);
+});

@@ -10,7 +10,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { findWindow, pixels, serve, startBrowser, waitFor } from "./browser.mjs";
+import { findWindow, pixels, runTest, serve, startBrowser, waitFor } from "./browser.mjs";
 
 const site = path.resolve(process.argv[2]);
 const { server, url } = await serve(site);
@@ -49,8 +49,7 @@ const key = (name) => xdotool("key", "--delay", "60", name);
 // The page opens as an application window of its own, and a reader reads it.
 const { browser, end } = await startBrowser({ visible: true,
   extra: ["--force-renderer-accessibility", `--app=${url}`] });
-let failed = false;
-try {
+await runTest(async () => {
   const page = await waitFor("the game's page", async () => (await browser.pages()).find((p) => p.url() === url), 30);
   await waitFor("the window", async () => findWindow(await pixels(page)), 60);
   // Orca takes the game as an application, which it hands every key. It reads
@@ -76,13 +75,9 @@ try {
   }
   assert.match(row, / Отримай виграш\. .*секунд\. Фішки змінилися на пачки банкнот\.?$/, "the win is heard");
   console.log(`won by ear: ${row}`);
-} catch (error) {
-  failed = true;
-  console.error(error);
-} finally {
+}, async () => {
   read();
   console.log(`What Orca said:\n${heard.join("\n")}`);
   await end();
   server.close();
-}
-process.exit(failed ? 1 : 0);
+});

@@ -11,7 +11,7 @@
 //   node phone.mjs SITE_FOLDER
 import assert from "node:assert/strict";
 import path from "node:path";
-import { analysed, findWindow, serve, startBrowser, waitFor } from "./browser.mjs";
+import { analysed, findWindow, runTest, serve, startBrowser, waitFor } from "./browser.mjs";
 
 const site = path.resolve(process.argv[2]);
 const { server, url } = await serve(site);
@@ -191,8 +191,7 @@ const phones = [
   { name: "844 × 390 landscape", width: 844, height: 390, deviceScaleFactor: 3, isLandscape: true },
 ];
 
-let failed = false;
-try {
+await runTest(async () => {
   for (const phone of phones) {
     const game = await openOn(phone);
     const { seen } = game;
@@ -234,11 +233,7 @@ try {
   assert.equal(seen.ratio, 2, "the tablet shows the window at its natural size");
   assert.ok(Math.abs(seen.window.left + seen.window.width / 2 - seen.shot.width / 2) <= 2, "centred across the tablet");
   console.log("tablet: the window at its natural size, centred");
-} catch (error) {
-  failed = true;
-  console.error(error);
-} finally {
+}, async () => {
   await end();
   server.close();
-}
-process.exit(failed ? 1 : 0);
+});

@@ -9,7 +9,7 @@
 //   node play.mjs SITE_FOLDER
 import assert from "node:assert/strict";
 import path from "node:path";
-import { decoded, findWindow, pixels, serve, startBrowser, waitFor } from "./browser.mjs";
+import { decoded, findWindow, pixels, runTest, serve, startBrowser, waitFor } from "./browser.mjs";
 
 const site = path.resolve(process.argv[2]);
 const { server, url } = await serve(site);
@@ -123,8 +123,7 @@ async function playLevel1(game, start, guess) {
   throw new Error(`seven halvings did not win; the rows were ${widths.join(", ")} pixels wide`);
 }
 
-let failed = false;
-try {
+await runTest(async () => {
   const page = await browser.newPage();
 
   // Without JavaScript the page says what it needs.
@@ -205,11 +204,7 @@ try {
   await touchPage.mouse.click(closeBox.x, closeBox.y);
   await touchPage.waitForSelector("#again", { visible: true, timeout: 10000 });
   console.log("the close box ends the game");
-} catch (error) {
-  failed = true;
-  console.error(error);
-} finally {
+}, async () => {
   await end();
   server.close();
-}
-process.exit(failed ? 1 : 0);
+});

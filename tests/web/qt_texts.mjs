@@ -7,14 +7,13 @@
 //   node qt_texts.mjs SITE_FOLDER
 import assert from "node:assert/strict";
 import path from "node:path";
-import { findWindow, pixels, serve, startBrowser, waitFor } from "./browser.mjs";
+import { findWindow, pixels, runTest, serve, startBrowser, waitFor } from "./browser.mjs";
 
 const site = path.resolve(process.argv[2]);
 const { server, url } = await serve(site);
 const { browser, end } = await startBrowser();
 
-let failed = false;
-try {
+await runTest(async () => {
   const page = await browser.newPage();
   await page.goto(url);
   const window = await waitFor("the window", async () => {
@@ -55,11 +54,7 @@ try {
   }
   assert.ok(!items.some((item) => /[A-Za-z]{3}/.test(item.split("\t")[0])), `no English item: ${items.join(" | ")}`);
   await page.keyboard.press("Escape");
-} catch (error) {
-  failed = true;
-  console.error(error);
-} finally {
+}, async () => {
   await end();
   server.close();
-}
-process.exit(failed ? 1 : 0);
+});

@@ -10,7 +10,7 @@
 //   node speech.mjs SITE_FOLDER
 import assert from "node:assert/strict";
 import path from "node:path";
-import { findWindow, pixels, serve, startBrowser, waitFor } from "./browser.mjs";
+import { findWindow, pixels, runTest, serve, startBrowser, waitFor } from "./browser.mjs";
 
 const site = path.resolve(process.argv[2]);
 const { server, url } = await serve(site);
@@ -38,8 +38,7 @@ async function tree(session) {
   return found;
 }
 
-let failed = false;
-try {
+await runTest(async () => {
   const page = await browser.newPage();
   const session = await page.createCDPSession();
   await session.send("Accessibility.enable");
@@ -127,11 +126,7 @@ try {
   assert.ok(rows >= 1 && rows <= 7, `the history and its rows: ${rows}`);
   assert.match(await press("ArrowDown"), new RegExp(`^50 (Багато|Мало|Отримай виграш), рядок 1 з ${rows}$`), "its first row");
   console.log("Tab, Shift+Tab and the history's rows are told");
-} catch (error) {
-  failed = true;
-  console.error(error);
-} finally {
+}, async () => {
   await end();
   server.close();
-}
-process.exit(failed ? 1 : 0);
+});
