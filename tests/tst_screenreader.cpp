@@ -218,7 +218,9 @@ class ScreenReaderTest : public QObject {
   }
 
   // A level-1 game from the focused level button, won by halving the range on
-  // what Orca says of each guess.
+  // what Orca says of each guess. The first guess is above the range, too high
+  // whatever the secret, so the history holds two rows at least even when the
+  // first halving wins.
   void aGameIsWonByEar() {
     const qsizetype start = speech.Position();
     Key("space");
@@ -227,8 +229,8 @@ class ScreenReaderTest : public QObject {
     QString row;
     const QRegularExpression verdict(QStringLiteral("^ ?(-?\\d+) (Багато|Мало|Отримай виграш)\\. Кількість ходів -(\\d+)\\. "
                                                     "Час виконання: -\\d+- хвилин, \\d+- секунд"));
-    while (moves < 8) {
-      const int guess = (low + high) / 2;
+    while (moves < 9) {
+      const int guess = moves == 0 ? 101 : (low + high) / 2;
       row = Play(guess);
       ++moves;
       QVERIFY2(!row.isEmpty(), speech.Failure());
@@ -278,12 +280,11 @@ class ScreenReaderTest : public QObject {
       if (speech.WaitFor(kFocusReached).captured(0).startsWith(QStringLiteral("Історія ходів"))) break;
     }
     Key("Down");
-    const QRegularExpressionMatch first = speech.WaitFor(QStringLiteral("^ ?50 (Багато|Мало|Отримай виграш)"));
-    QVERIFY2(first.hasMatch(), speech.Failure());
+    QVERIFY2(speech.WaitFor(QStringLiteral("^ ?101 Багато")).hasMatch(), speech.Failure());
     Key("Down");
-    QVERIFY2(speech.WaitFor(QStringLiteral("^ ?\\d+ (Багато|Мало|Отримай виграш)")).hasMatch(), speech.Failure());
+    QVERIFY2(speech.WaitFor(QStringLiteral("^ ?50 (Багато|Мало|Отримай виграш)")).hasMatch(), speech.Failure());
     Key("Up");
-    QVERIFY2(speech.WaitFor(QStringLiteral("^ ?50 ") + first.captured(1)).hasMatch(), speech.Failure());
+    QVERIFY2(speech.WaitFor(QStringLiteral("^ ?101 Багато")).hasMatch(), speech.Failure());
   }
 
   // A new game empties the history, and readers are told its rows are gone.
