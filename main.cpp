@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "window/form1.h"
+#include "window/game_window.h"
 #include "window/platform.h"
 #include "window/qt_texts.h"
 
@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
   UseUkrainianQtTexts();
   FinishPlatformSetUp();
 
-  Form1 form;
+  GameWindow form;
   form.show();
   return app.exec();
 }

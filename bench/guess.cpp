@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "runtime/convert.h"
-#include "window/form1.h"
+#include "window/game_window.h"
 #include "window/history_list.h"
 
 namespace {
@@ -50,13 +50,13 @@ double Microseconds(Work work) {
 int main(int argc, char* argv[]) {
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication app(argc, argv);
-  Form1 form(std::make_unique<HighestSecret>());
+  GameWindow form(std::make_unique<HighestSecret>());
   form.show();
   QCoreApplication::processEvents();
-  auto* entry = form.findChild<QLineEdit*>(QStringLiteral("Text1"));
-  auto* play = form.findChild<QPushButton*>(QStringLiteral("Command2"));
-  auto* history = form.findChild<HistoryList*>(QStringLiteral("List1"));
-  form.findChild<QPushButton*>(QStringLiteral("Command7"))->click();
+  auto* entry = form.findChild<QLineEdit*>(QStringLiteral("entry"));
+  auto* play = form.findChild<QPushButton*>(QStringLiteral("playButton"));
+  auto* history = form.findChild<HistoryList*>(QStringLiteral("history"));
+  form.findChild<QPushButton*>(QStringLiteral("level5Button"))->click();
 
   std::printf("| history rows | a guess: Play click to window updated | with the repaint it causes |\n|---|---|---|\n");
   for (const int rows : {0, 10000, 100000}) {

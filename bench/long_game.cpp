@@ -17,17 +17,17 @@
 #include <chrono>
 #include <cstdio>
 
-#include "window/form1.h"
+#include "window/game_window.h"
 
 int main(int argc, char* argv[]) {
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication app(argc, argv);
-  Form1 form;
+  GameWindow form;
   form.show();
   QCoreApplication::processEvents();
-  form.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-  auto* entry = form.findChild<QLineEdit*>(QStringLiteral("Text1"));
-  auto* play = form.findChild<QPushButton*>(QStringLiteral("Command2"));
+  form.findChild<QPushButton*>(QStringLiteral("level1Button"))->click();
+  auto* entry = form.findChild<QLineEdit*>(QStringLiteral("entry"));
+  auto* play = form.findChild<QPushButton*>(QStringLiteral("playButton"));
 
   constexpr int kGuesses = 100000;
   const auto processorTime = [] {

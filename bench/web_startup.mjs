@@ -15,7 +15,7 @@ import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 import { brotli, gzip } from "../cmake/compress_site.mjs";
-import { serve, startBrowser } from "../tests/web/browser.mjs";
+import { layoutOf, serve, startBrowser } from "../tests/web/browser.mjs";
 
 const [gameSite, floorSite] = process.argv.slice(2, 4).map((folder) => path.resolve(folder));
 const rounds = Number(process.argv[4] || 7);
@@ -27,15 +27,18 @@ if (!gameSite || !floorSite) {
 const viewport = { width: 800, height: 700 };
 // Both pages centre their screen, the window with the frame Qt draws (a 26-pixel
 // title bar and 4-pixel borders), in the viewport.
-const screen = { x: Math.round((viewport.width - 601) / 2), y: Math.round((viewport.height - 490) / 2),
-  width: 601, height: 490 };
+const layout = layoutOf(gameSite);
+const framed = { width: layout.width + 8, height: layout.height + 30 };
+const screen = { x: Math.round((viewport.width - framed.width) / 2), y: Math.round((viewport.height - framed.height) / 2),
+  ...framed };
+const level5 = layout.controls.level5Button;
 const green = (d, i) => d[i] === 128 && d[i + 1] === 255 && d[i + 2] === 128;
 const dark = (d, i) => d[i] < 64 && d[i + 1] < 64 && d[i + 2] < 64;
 const programs = [
   { name: "game", site: gameSite, program: "tarvina",
     // A pixel inside the level 5 button turns yellow, as in the desktop benchmark.
     drawn: (shot) => {
-      const i = 4 * ((26 + 332) * shot.width + 4 + 20);
+      const i = 4 * ((26 + level5.top + 4) * shot.width + 4 + level5.left + 4);
       return shot.data[i] === 255 && shot.data[i + 1] === 255 && shot.data[i + 2] === 128;
     } },
   { name: "floor", site: floorSite, program: "bench_floor",

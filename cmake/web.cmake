@@ -19,15 +19,23 @@ if(no_font_tools)
   message(FATAL_ERROR "${TARVINA_PYTHON} has no fontTools: install python3-fonttools or set TARVINA_PYTHON")
 endif()
 
+# The window's layout as JSON (window/layout_json.cpp, run in node), for the
+# page, the credits line's face and the browser tests.
+find_program(NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+add_executable(tarvina_layout_json ${PROJECT_SOURCE_DIR}/window/layout_json.cpp)
+target_include_directories(tarvina_layout_json PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_options(tarvina_layout_json PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1)
+target_link_libraries(tarvina_layout_json PRIVATE tarvina_warnings)
+set(TARVINA_LAYOUT_JSON ${PROJECT_BINARY_DIR}/layout.json)
+add_custom_command(OUTPUT ${TARVINA_LAYOUT_JSON}
+  COMMAND sh -c "'${NODE}' '$<TARGET_FILE:tarvina_layout_json>' > '${TARVINA_LAYOUT_JSON}'"
+  DEPENDS tarvina_layout_json VERBATIM)
+add_custom_target(tarvina_layout DEPENDS ${TARVINA_LAYOUT_JSON})
+
 # The two faces under a family of our own, Tarvina Serif (the fonts' licence
 # keeps their reserved name for the fonts as they are): the Bold as it is, and
-# of the Italic only the glyphs of the one line drawn in it, the credits line,
-# whose text is read from the layout's source: 12 kB of the face's 376 kB.
-file(READ ${PROJECT_SOURCE_DIR}/window/form1.cpp layout_source)
-if(NOT layout_source MATCHES "Label6 = place\\(\"Label6\",[^;]*QStringLiteral\\(\"([^;]*)\"\\)")
-  message(FATAL_ERROR "The credits line's text is not found in window/form1.cpp")
-endif()
-string(REPLACE "\\\"" "\"" credits_text "${CMAKE_MATCH_1}")
+# of the Italic only the glyphs of the one line drawn in it, the credits line:
+# 12 kB of the face's 376 kB.
 set(web_fonts ${PROJECT_BINARY_DIR}/fonts)
 add_custom_command(OUTPUT ${web_fonts}/TarvinaSerif-Bold.ttf
   COMMAND ${CMAKE_COMMAND} -E make_directory ${web_fonts}
@@ -39,9 +47,9 @@ add_custom_command(OUTPUT ${web_fonts}/TarvinaSerif-Italic.ttf
   COMMAND ${CMAKE_COMMAND} -E make_directory ${web_fonts}
   COMMAND ${TARVINA_PYTHON} ${PROJECT_SOURCE_DIR}/cmake/web_font.py
           ${TARVINA_FONT_DIR}/LiberationSerif-Italic.ttf ${web_fonts}/TarvinaSerif-Italic.ttf "Tarvina Serif"
-          ${credits_text}
+          ${TARVINA_LAYOUT_JSON} credits
   DEPENDS ${PROJECT_SOURCE_DIR}/cmake/web_font.py ${TARVINA_FONT_DIR}/LiberationSerif-Italic.ttf
-          ${PROJECT_SOURCE_DIR}/window/form1.cpp
+          ${TARVINA_LAYOUT_JSON}
   VERBATIM)
 set(faces ${web_fonts}/TarvinaSerif-Bold.ttf ${web_fonts}/TarvinaSerif-Italic.ttf)
 qt_add_resources(tarvina_window fonts PREFIX /fonts BASE ${web_fonts} FILES ${faces})
@@ -76,11 +84,20 @@ set_property(TARGET tarvina_core tarvina_window APPEND PROPERTY COMPILE_OPTIONS 
 # game that plays offline.
 function(add_web_site target)
   set(site ${PROJECT_BINARY_DIR}/site)
+  # The page, with the window's sizes written in.
+  set(page ${PROJECT_BINARY_DIR}/page/index.html)
+  add_custom_command(OUTPUT ${page}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/page
+    COMMAND ${NODE} ${PROJECT_SOURCE_DIR}/cmake/web_page.mjs ${TARVINA_LAYOUT_JSON}
+            ${PROJECT_SOURCE_DIR}/web/index.html ${page}
+    DEPENDS ${PROJECT_SOURCE_DIR}/cmake/web_page.mjs ${PROJECT_SOURCE_DIR}/web/index.html ${TARVINA_LAYOUT_JSON}
+    VERBATIM)
+  add_custom_target(${target}_page DEPENDS ${page})
   # Copied on every build, when changed: cheap, and never stale.
   add_custom_target(${target}_site ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/licences
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
-            ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/assets/cup.png
+            ${page} ${PROJECT_SOURCE_DIR}/web/page.js ${PROJECT_SOURCE_DIR}/web/start.js ${PROJECT_SOURCE_DIR}/assets/cup.png
             ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${PROJECT_SOURCE_DIR}/web/sw.js
             ${PROJECT_SOURCE_DIR}/assets/cup-192.png ${PROJECT_SOURCE_DIR}/assets/cup-512.png
             $<TARGET_FILE_DIR:${target}>/${target}.js $<TARGET_FILE_DIR:${target}>/${target}.wasm
@@ -89,7 +106,7 @@ function(add_web_site target)
             ${PROJECT_SOURCE_DIR}/LICENSES/GPL-3.0-or-later.txt ${PROJECT_SOURCE_DIR}/LICENSES/OFL-1.1.txt
             ${PROJECT_SOURCE_DIR}/web/fonts-notice.txt ${site}/licences
     VERBATIM)
-  add_dependencies(${target}_site ${target})
+  add_dependencies(${target}_site ${target} ${target}_page)
 endfunction()
 
 # How the browser's programs are compiled and linked, the game and the floor it
@@ -137,7 +154,6 @@ leave_out_qt_resources(QWasmIntegrationPlugin "/qrc_wasmfonts\\.cpp\\.o$")
 # it, gzip (.gz) and brotli (.br), each at its best setting. After the site's
 # own target, and only for files newer than their compressed copies.
 function(compress_web_site site_target site)
-  find_program(NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
   get_target_property(left_out ${site_target} EXCLUDE_FROM_ALL)
   set(all ALL)
   if(left_out)

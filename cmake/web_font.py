@@ -1,12 +1,14 @@
 # SPDX-FileCopyrightText: 2026 The Tarvina developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""web_font.py SOURCE OUTPUT FAMILY [TEXT]
+"""web_font.py SOURCE OUTPUT FAMILY [LAYOUT_JSON CONTROL]
 
 One face of the layout's serif for the browser build, under a family name of
-our own: with TEXT, only the glyphs that TEXT draws (the font's licence lets a
-changed font ship only under another name than its reserved one). Its names
-say what it is now; its copyright and licence names stay.
+our own: with LAYOUT_JSON and CONTROL, only the glyphs that CONTROL's text
+draws (the font's licence lets a changed font ship only under another name
+than its reserved one). Its names say what it is now; its copyright and
+licence names stay.
 """
+import json
 import sys
 
 from fontTools import subset
@@ -38,7 +40,12 @@ def main(source, output, family, text=None):
     font.save(output)
 
 
+def text_of(layout_json, control):
+    with open(layout_json, encoding="utf-8") as layout:
+        return next(each["text"] for each in json.load(layout)["controls"] if each["name"] == control)
+
+
 if __name__ == "__main__":
-    if len(sys.argv) not in (4, 5):
+    if len(sys.argv) not in (4, 6):
         sys.exit(__doc__)
-    main(*sys.argv[1:])
+    main(*sys.argv[1:4], text_of(*sys.argv[4:]) if len(sys.argv) == 6 else None)

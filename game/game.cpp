@@ -22,38 +22,38 @@ void StartLevel(GameState& state, GameView& view, runtime::RandomSource& random,
   random.Seed();
   state.promptText = row.prompt;
   state.secretNumber = std::floor(random.Draw() * row.bound) + 1;
-  view.SetEnabled(Button::Command2, true);
-  view.SetCaption(Label::Label2, state.promptText);
-  view.List1Clear();
+  view.SetEnabled(Button::Play, true);
+  view.SetCaption(Label::Prompt, state.promptText);
+  view.ClearHistory();
   state.moveCount = 0;
   state.clockSeconds = 0;
   state.clockMinutes = 0;
   SetLevelButtonsEnabled(view, false);
-  view.SetVisible(Picture::Picture1, false);
-  view.SetVisible(Picture::Picture3, true);
-  view.SetTimer1Enabled(true);
+  view.ShowPicture(Picture::Banknotes, false);
+  view.ShowPicture(Picture::Chips, true);
+  view.SetClockRunning(true);
 }
 
 void JudgeGuess(GameState& state, GameView& view) {
   state.moveCount += 1.0f;
-  state.guessValue = runtime::TextToNumber(view.Text1Text());
+  state.guessValue = runtime::TextToNumber(view.EntryText());
   if (state.guessValue > state.secretNumber) state.verdictText = " Багато";
   if (state.guessValue < state.secretNumber) state.verdictText = " Мало";
   if (state.guessValue == state.secretNumber) {
     state.verdictText = " Отримай виграш";
-    view.SetEnabled(Button::Command2, false);
+    view.SetEnabled(Button::Play, false);
     SetLevelButtonsEnabled(view, true);
-    view.SetTimer1Enabled(false);
-    view.SetVisible(Picture::Picture3, false);
-    view.SetVisible(Picture::Picture1, true);
-    view.SetCaption(Label::Label2, "Отримай виграш");
+    view.SetClockRunning(false);
+    view.ShowPicture(Picture::Chips, false);
+    view.ShowPicture(Picture::Banknotes, true);
+    view.SetCaption(Label::Prompt, "Отримай виграш");
   }
-  view.List1AddItem(runtime::SignedNumberText(state.guessValue) + state.verdictText);
-  view.SetCaption(Label::Label1, "Кількість ходів -" + runtime::PlainNumberText(state.moveCount) +
+  view.AddHistoryRow(runtime::SignedNumberText(state.guessValue) + state.verdictText);
+  view.SetCaption(Label::StatusLine, "Кількість ходів -" + runtime::PlainNumberText(state.moveCount) +
                                      ". Час виконання: -" + runtime::PlainNumberText(state.clockMinutes) +
                                      "- хвилин, " + runtime::PlainNumberText(state.clockSeconds) + "- секунд");
-  view.SetText1Text("");
-  view.Text1SetFocus();
+  view.SetEntryText("");
+  view.FocusEntry();
 }
 
 void TickClock(GameState& state, GameView& view) {
@@ -63,9 +63,9 @@ void TickClock(GameState& state, GameView& view) {
     state.clockSeconds = 0;
   }
   if (state.clockMinutes == 60) state.clockMinutes = 0;
-  view.SetCaption(Label::Label5, runtime::TwoDigitText(state.clockSeconds));
-  view.SetCaption(Label::Label3, runtime::TwoDigitText(state.clockMinutes));
-  view.SetLabel4Visible(!view.Label4Visible());
+  view.SetCaption(Label::ClockSeconds, runtime::TwoDigitText(state.clockSeconds));
+  view.SetCaption(Label::ClockMinutes, runtime::TwoDigitText(state.clockMinutes));
+  view.ShowClockColon(!view.ClockColonShown());
 }
 
 }  // namespace game

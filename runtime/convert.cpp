@@ -20,12 +20,10 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
 // Whether a decimal number rounds up or down to a double is settled within its
-// first 768 significant digits, so only those are kept; one more digit, 1 or 0,
-// stands for whether anything nonzero follows them.
+// first 768 significant digits (a midpoint between two doubles has at most
+// 767), so only the first 770 are kept, a margin of two; one more digit, 1 or
+// 0, stands for whether anything nonzero follows them.
 constexpr int kKeptDigits = 770;
-
-// Far beyond any double, yet far from overflowing the sums made with it.
-constexpr std::int64_t kExponentCap = std::int64_t{1} << 40;
 
 // Room for any double written out: the longest, a negative subnormal in fixed
 // form ("-0." and 324 digits), is 327 characters.

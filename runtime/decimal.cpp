@@ -211,9 +211,6 @@ double Round(Natural digits, std::int64_t exponent, int digit_count) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Far beyond any double, yet far from overflowing the sums made with it.
-constexpr std::int64_t kExponentCap = std::int64_t{1} << 40;
-
 // The shortest decimal that reads back as a positive finite double:
 // value ≈ digits × 10^exponent, with no trailing zeros in `digits`.
 struct Shortest {

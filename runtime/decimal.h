@@ -4,6 +4,7 @@
 #pragma once
 
 #include <charconv>
+#include <cstdint>
 #include <system_error>
 
 // Decimal text to double and back, exactly as the C++ standard asks of
@@ -12,6 +13,10 @@
 // any size, so every result is exact: correctly rounded reading, shortest
 // writing.
 namespace runtime {
+
+// Where a decimal exponent read from text is capped: far beyond any double, yet
+// far from overflowing the sums made with it.
+inline constexpr std::int64_t kExponentCap = std::int64_t{1} << 40;
 
 // Reads [-]digits[.digits][(e|E)[+|-]digits] at `first`, with at least one
 // digit, rounded to the nearest double, ties to the even one. A value that

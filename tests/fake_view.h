@@ -15,34 +15,34 @@ class FakeView final : public game::GameView {
  public:
   // By game::Button: the five level buttons, then Play.
   bool enabled[6] = {true, true, true, true, true, false};
-  std::u16string text1;
-  std::string focus = "Command1";  // the control with the keyboard focus
-  std::vector<std::string> rows;
-  std::string label1, label2, label3 = "00", label5 = "00";
-  bool label4Visible = true;
-  bool picture3Visible = true, picture1Visible = false;
-  bool timerEnabled = false;
+  std::u16string entry;
+  std::string focus = "level1Button";  // the control with the keyboard focus
+  std::vector<std::string> history;
+  std::string statusLine, prompt, clockMinutes = "00", clockSeconds = "00";
+  bool clockColonShown = true;
+  bool chipsShown = true, banknotesShown = false;
+  bool clockRunning = false;
 
   bool Enabled(game::Button button) const { return enabled[static_cast<int>(button)]; }
 
   void SetEnabled(game::Button button, bool on) override { enabled[static_cast<int>(button)] = on; }
-  std::u16string_view Text1Text() override { return text1; }
-  void SetText1Text(std::string_view text) override {
-    text1 = std::u16string(text.begin(), text.end());  // the game only ever empties it
+  std::u16string_view EntryText() override { return entry; }
+  void SetEntryText(std::string_view text) override {
+    entry = std::u16string(text.begin(), text.end());  // the game only ever empties it
   }
-  void Text1SetFocus() override { focus = "Text1"; }
-  void List1Clear() override { rows.clear(); }
-  void List1AddItem(std::string_view row) override { rows.emplace_back(row); }
+  void FocusEntry() override { focus = "entry"; }
+  void ClearHistory() override { history.clear(); }
+  void AddHistoryRow(std::string_view row) override { history.emplace_back(row); }
   void SetCaption(game::Label label, std::string_view caption) override {
-    std::string* const targets[] = {&label1, &label2, &label3, &label5};
+    std::string* const targets[] = {&statusLine, &prompt, &clockMinutes, &clockSeconds};
     *targets[static_cast<int>(label)] = caption;
   }
-  bool Label4Visible() override { return label4Visible; }
-  void SetLabel4Visible(bool visible) override { label4Visible = visible; }
-  void SetVisible(game::Picture picture, bool visible) override {
-    (picture == game::Picture::Picture3 ? picture3Visible : picture1Visible) = visible;
+  bool ClockColonShown() override { return clockColonShown; }
+  void ShowClockColon(bool shown) override { clockColonShown = shown; }
+  void ShowPicture(game::Picture picture, bool shown) override {
+    (picture == game::Picture::Chips ? chipsShown : banknotesShown) = shown;
   }
-  void SetTimer1Enabled(bool on) override { timerEnabled = on; }
+  void SetClockRunning(bool running) override { clockRunning = running; }
 };
 
 // Always draws the same r, and notes each call, "Seed" or "Draw", in order.

@@ -19,20 +19,13 @@
 #include <cstdlib>
 #include <cstring>
 
-// Rectangles of a few controls, in pixels of the window's inside at scale 1.
-namespace controls {
-const QRect kCommand1(16, 104, 185, 41);   // level 1
-const QRect kCommand3(16, 160, 185, 41);   // level 2
-const QRect kCommand2(416, 232, 161, 89);  // Play
-const QRect kCmdend(416, 328, 161, 41);    // give up
-const QRect kText1(416, 56, 161, 41);      // the entry
-const QRect kList1(216, 56, 185, 296);     // the history
-const QPoint kList1Inside(217, 57);        // where its rows start, inside its one-pixel frame
-const QRect kLabel2(240, 16, 313, 33);     // the prompt
-const QRect kLabel3(24, 16, 65, 73);       // the clock's minutes
-const QRect kLabel5(112, 16, 81, 73);      // the clock's seconds
-const QRect kPicture(416, 104, 161, 121);  // inside the picture boxes' border
-}  // namespace controls
+#include "window/layout.h"
+
+// A control's rectangle in pixels of the window's inside at scale 1, as laid out.
+inline QRect Place(layout::Row control) {
+  using layout::Pixels;
+  return QRect(Pixels(control->left), Pixels(control->top), Pixels(control->width), Pixels(control->height));
+}
 
 class RealWindow {
  public:

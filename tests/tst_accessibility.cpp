@@ -69,23 +69,23 @@ class AccessibilityTest : public QObject, private WindowDriver {
     const auto row = [](const char* control, QAccessible::Role role, const char* name, const char* description) {
       QTest::newRow(control) << control << int(role) << QString::fromUtf8(name) << QString::fromUtf8(description);
     };
-    row("Command1", QAccessible::Button, "Рівень1 Від 1 до 100", "Почати гру з числом від 1 до 100");
-    row("Command3", QAccessible::Button, "Рівень 2 Від 1  до 1000", "Почати гру з числом від 1 до 1000");
-    row("Command5", QAccessible::Button, "Рівень 3 Від 1 до 10000", "Почати гру з числом від 1 до 10000");
-    row("Command6", QAccessible::Button, "Рівень 4 Від 1 до 100000", "Почати гру з числом від 1 до 100000");
-    row("Command7", QAccessible::Button, "Рівень 5 Від 1 до 1000000", "Почати гру з числом від 1 до 1000000");
-    row("Command2", QAccessible::Button, "Грати", "Перевірити число з поля введення");
-    row("cmdend", QAccessible::Button, "Здаюсь", "Здатися і закрити гру");
-    row("Text1", QAccessible::EditableText, "Ваше число", "Поле, куди вводять число");
-    row("List1", QAccessible::List, "Історія ходів", "Ваші числа і відповіді гри, по рядку на хід");
-    row("Label3", QAccessible::StaticText, "00", "Хвилини годинника гри");
-    row("Label4", QAccessible::StaticText, ":", "Роздільник хвилин і секунд");
-    row("Label5", QAccessible::StaticText, "00", "Секунди годинника гри");
-    row("Label1", QAccessible::StatusBar, "", "Рядок стану з кількістю ходів і часом гри");
-    row("Label2", QAccessible::StaticText, "", "Підказка, в яких межах число, а після виграшу повідомлення про виграш");
-    row("Label6", QAccessible::StaticText, "Гра Тарвіна, вгадай задумане число за якнайменше ходів", "Про гру");
-    row("Picture3", QAccessible::Graphic, "Стоси фішок казино", "Ставка у грі, фішки казино до вгаданого числа");
-    row("Picture1", QAccessible::Graphic, "Пачки банкнот", "Виграш, пачки банкнот після вгаданого числа");
+    row("level1Button", QAccessible::Button, "Рівень1 Від 1 до 100", "Почати гру з числом від 1 до 100");
+    row("level2Button", QAccessible::Button, "Рівень 2 Від 1  до 1000", "Почати гру з числом від 1 до 1000");
+    row("level3Button", QAccessible::Button, "Рівень 3 Від 1 до 10000", "Почати гру з числом від 1 до 10000");
+    row("level4Button", QAccessible::Button, "Рівень 4 Від 1 до 100000", "Почати гру з числом від 1 до 100000");
+    row("level5Button", QAccessible::Button, "Рівень 5 Від 1 до 1000000", "Почати гру з числом від 1 до 1000000");
+    row("playButton", QAccessible::Button, "Грати", "Перевірити число з поля введення");
+    row("giveUpButton", QAccessible::Button, "Здаюсь", "Здатися і закрити гру");
+    row("entry", QAccessible::EditableText, "Ваше число", "Поле, куди вводять число");
+    row("history", QAccessible::List, "Історія ходів", "Ваші числа і відповіді гри, по рядку на хід");
+    row("clockMinutes", QAccessible::StaticText, "00", "Хвилини годинника гри");
+    row("clockColon", QAccessible::StaticText, ":", "Роздільник хвилин і секунд");
+    row("clockSeconds", QAccessible::StaticText, "00", "Секунди годинника гри");
+    row("statusLine", QAccessible::StatusBar, "", "Рядок стану з кількістю ходів і часом гри");
+    row("prompt", QAccessible::StaticText, "", "Підказка, в яких межах число, а після виграшу повідомлення про виграш");
+    row("credits", QAccessible::StaticText, "Гра Тарвіна, вгадай задумане число за якнайменше ходів", "Про гру");
+    row("chipsPicture", QAccessible::Graphic, "Стоси фішок казино", "Ставка у грі, фішки казино до вгаданого числа");
+    row("banknotesPicture", QAccessible::Graphic, "Пачки банкнот", "Виграш, пачки банкнот після вгаданого числа");
   }
   void screenReadersHearWhatIsShown() {
     QFETCH(QString, control);
@@ -105,9 +105,9 @@ class AccessibilityTest : public QObject, private WindowDriver {
     QAccessibleInterface* window = Accessible(form.get());
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Гра \"Тарвіна\""));
-    const QStringList order{"Label3", "Label4",   "Label5",   "Label2", "Command1", "Command3", "Command5",
-                            "Command6", "Command7", "List1",  "Text1",    "Picture3", "Picture1", "Command2",
-                            "cmdend", "Label1",   "Label6"};
+    const QStringList order{"clockMinutes", "clockColon",   "clockSeconds",   "prompt", "level1Button", "level2Button", "level3Button",
+                            "level4Button", "level5Button", "history",  "entry",    "chipsPicture", "banknotesPicture", "playButton",
+                            "giveUpButton", "statusLine",   "credits"};
     QCOMPARE(window->childCount(), order.size() + 1);
     for (int i = 0; i < order.size(); ++i) {
       QAccessibleInterface* child = window->child(i);
@@ -129,27 +129,27 @@ class AccessibilityTest : public QObject, private WindowDriver {
 
   void accessibleStatesFollowTheGame() {
     QVERIFY(ShowActive());
-    QVERIFY(Accessible(Find("Command2"))->state().disabled);
-    QVERIFY(!Accessible(Find("Command1"))->state().disabled);
-    QVERIFY(Accessible(Find("Picture1"))->state().invisible);
-    QVERIFY(!Accessible(Find("Picture3"))->state().invisible);
-    QVERIFY(Accessible(Find("Command1"))->state().focused);
-    Click("Command1");
-    QVERIFY(!Accessible(Find("Command2"))->state().disabled);
-    QVERIFY(Accessible(Find("Command1"))->state().disabled);
-    QCOMPARE(Accessible(Find("Label2"))->text(QAccessible::Name), QStringLiteral("Введи число від 1 до 100"));
+    QVERIFY(Accessible(Find("playButton"))->state().disabled);
+    QVERIFY(!Accessible(Find("level1Button"))->state().disabled);
+    QVERIFY(Accessible(Find("banknotesPicture"))->state().invisible);
+    QVERIFY(!Accessible(Find("chipsPicture"))->state().invisible);
+    QVERIFY(Accessible(Find("level1Button"))->state().focused);
+    Click("level1Button");
+    QVERIFY(!Accessible(Find("playButton"))->state().disabled);
+    QVERIFY(Accessible(Find("level1Button"))->state().disabled);
+    QCOMPARE(Accessible(Find("prompt"))->text(QAccessible::Name), QStringLiteral("Введи число від 1 до 100"));
     Guess(QStringLiteral("42"));
-    QVERIFY(Accessible(Find("Picture3"))->state().invisible);
-    QVERIFY(!Accessible(Find("Picture1"))->state().invisible);
-    QCOMPARE(Accessible(Find("Label2"))->text(QAccessible::Name), QStringLiteral("Отримай виграш"));
+    QVERIFY(Accessible(Find("chipsPicture"))->state().invisible);
+    QVERIFY(!Accessible(Find("banknotesPicture"))->state().invisible);
+    QCOMPARE(Accessible(Find("prompt"))->text(QAccessible::Name), QStringLiteral("Отримай виграш"));
   }
 
   void historyRowsAreReadAsShown() {
     QVERIFY(ShowActive());
-    Click("Command1");
+    Click("level1Button");
     Guess(QStringLiteral("50"));
     Guess(QStringLiteral("-5"));
-    QAccessibleInterface* list = Accessible(Find("List1"));
+    QAccessibleInterface* list = Accessible(Find("history"));
     QCOMPARE(list->childCount(), 2);
     const QStringList shown{" 50 Багато", "-5 Мало"};
     for (int i = 0; i < 2; ++i) {
@@ -168,7 +168,7 @@ class AccessibilityTest : public QObject, private WindowDriver {
     QCOMPARE(QAccessible::uniqueId(list->child(1)), QAccessible::uniqueId(list->child(1)));
     const QAccessible::Id old = QAccessible::uniqueId(list->child(0));
     Guess(QStringLiteral("42"));
-    Click("Command1");  // a new game empties the history
+    Click("level1Button");  // a new game empties the history
     QCOMPARE(list->childCount(), 0);
     QCOMPARE(QAccessible::accessibleInterface(old), nullptr);  // the old game's rows are gone
     Guess(QStringLiteral("50"));  // and the new game's are read afresh
@@ -182,10 +182,10 @@ class AccessibilityTest : public QObject, private WindowDriver {
   // scrolled away, where it has no place on screen.
   void historyRowsTellTheirState() {
     QVERIFY(ShowActive());
-    Click("Command1");
+    Click("level1Button");
     for (int i = 0; i < 20; ++i) Guess(QString::number(100 + i));
-    auto* list = Find<HistoryList>("List1");
-    QVERIFY(TabTo("List1"));
+    auto* list = Find<HistoryList>("history");
+    QVERIFY(TabTo("history"));
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Down);
     QAccessibleInterface* rows = Accessible(list);
@@ -216,15 +216,15 @@ class AccessibilityTest : public QObject, private WindowDriver {
     QTest::addColumn<QString>("step");  // a button, a guess, or "tick"
     QTest::addColumn<QString>("news");  // empty: none told
     const QString status = QStringLiteral("Кількість ходів -%1. Час виконання: -0- хвилин, %2- секунд");
-    QTest::newRow("level start") << QStringList{} << "Command1" << "Введи число від 1 до 100";
-    QTest::newRow("too many") << QStringList{"Command1"} << "50" << " 50 Багато. " + status.arg(1).arg(0);
-    QTest::newRow("too few") << QStringList{"Command1", "tick"} << "10" << " 10 Мало. " + status.arg(1).arg(1);
-    QTest::newRow("the same guess again") << QStringList{"Command1", "50"} << "50" << " 50 Багато. " + status.arg(2).arg(0);
-    QTest::newRow("the win") << QStringList{"Command1", "50"} << "42"
+    QTest::newRow("level start") << QStringList{} << "level1Button" << "Введи число від 1 до 100";
+    QTest::newRow("too many") << QStringList{"level1Button"} << "50" << " 50 Багато. " + status.arg(1).arg(0);
+    QTest::newRow("too few") << QStringList{"level1Button", "tick"} << "10" << " 10 Мало. " + status.arg(1).arg(1);
+    QTest::newRow("the same guess again") << QStringList{"level1Button", "50"} << "50" << " 50 Багато. " + status.arg(2).arg(0);
+    QTest::newRow("the win") << QStringList{"level1Button", "50"} << "42"
                              << " 42 Отримай виграш. " + status.arg(2).arg(0) + ". Фішки змінилися на пачки банкнот";
-    QTest::newRow("a new game after a win") << QStringList{"Command1", "42"} << "Command3"
+    QTest::newRow("a new game after a win") << QStringList{"level1Button", "42"} << "level2Button"
                                             << "Введи число від 1 до 1000. Банкноти змінилися на фішки";
-    QTest::newRow("a clock tick") << QStringList{"Command1"} << "tick" << "";
+    QTest::newRow("a clock tick") << QStringList{"level1Button"} << "tick" << "";
   }
   void eachMoveIsToldAsNews() {
     QFETCH(QStringList, before);
@@ -234,7 +234,7 @@ class AccessibilityTest : public QObject, private WindowDriver {
     const auto take = [this](const QString& what) {
       if (what == "tick") {
         QVERIFY(Tick(1));
-      } else if (what.startsWith("Command")) {
+      } else if (what.endsWith("Button")) {
         Click(what.toLatin1().constData());
       } else {
         Guess(what);
@@ -268,8 +268,8 @@ class AccessibilityTest : public QObject, private WindowDriver {
     const Listening reader;
     QVERIFY(reader.On());
     QVERIFY(ShowActive());
-    auto* list = Find<HistoryList>("List1");
-    Click("Command1");
+    auto* list = Find<HistoryList>("history");
+    Click("level1Button");
     Guess(QStringLiteral("50"));
     Guess(QStringLiteral("60"));
     list->setFocus();
@@ -286,7 +286,7 @@ class AccessibilityTest : public QObject, private WindowDriver {
     QAccessibleInterface* accessibleList = Accessible(list);
     for (int i = 0; i < accessibleList->childCount(); ++i) rows << QAccessible::uniqueId(accessibleList->child(i));
     ClearAccessibilityEvents();
-    Click("Command1");
+    Click("level1Button");
     QList<QAccessible::Id> gone;
     for (const QAccessibleEvent* event : QTestAccessibility::events()) {
       if (event->type() == QAccessible::ObjectDestroyed && !event->object()) gone << event->uniqueId();

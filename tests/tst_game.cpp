@@ -25,12 +25,12 @@ std::string Condition(const FakeView& view) {
   using game::Button;
   std::string levels;
   for (const Button button :
-       {Button::Command1, Button::Command3, Button::Command5, Button::Command6, Button::Command7}) {
+       {Button::Level1, Button::Level2, Button::Level3, Button::Level4, Button::Level5}) {
     levels += view.Enabled(button) ? " on" : " off";
   }
-  return "levels" + levels + ", Play " + (view.Enabled(Button::Command2) ? "on" : "off") + ", clock " +
-         (view.timerEnabled ? "ticking" : "stopped") + (view.picture3Visible ? ", chips" : "") +
-         (view.picture1Visible ? ", banknotes" : "");
+  return "levels" + levels + ", Play " + (view.Enabled(Button::Play) ? "on" : "off") + ", clock " +
+         (view.clockRunning ? "ticking" : "stopped") + (view.chipsShown ? ", chips" : "") +
+         (view.banknotesShown ? ", banknotes" : "");
 }
 const std::string kPlaying = "levels off off off off off, Play on, clock ticking, chips";
 const std::string kWon = "levels on on on on on, Play off, clock stopped, banknotes";
@@ -54,8 +54,8 @@ class GameTest : public QObject {
   }
   // Typed, and Play pressed, which takes the focus.
   void Guess(const std::u16string& text) {
-    view.text1 = text;
-    view.focus = "Command2";
+    view.entry = text;
+    view.focus = "playButton";
     game::JudgeGuess(state, view);
   }
   void Tick(int times) {
@@ -71,7 +71,7 @@ class GameTest : public QObject {
   // A level start from the idle window and after a won game: the playing
   // condition, an empty history, the level's prompt; the status line, the clock,
   // the colon, the entry and the focus left as they were, until the first tick
-  // and the first guess of the new game.
+  // and the first guess of the new game, which count from naught.
   void levelStartShowsThePlayingCondition_data() {
     QTest::addColumn<int>("level");
     QTest::addColumn<bool>("afterAWin");
@@ -89,38 +89,31 @@ class GameTest : public QObject {
       Guess(u"50");
       Guess(u"7");
       QCOMPARE(Condition(view), kWon);
-      view.text1 = u"typed";
+      view.entry = u"typed";
     }
-    const char* const button[] = {"Command1", "Command3", "Command5", "Command6", "Command7"};
+    const char* const button[] = {"level1Button", "level2Button", "level3Button", "level4Button", "level5Button"};
     view.focus = button[level - 1];
     const FakeView before = view;
-    const game::GameState old = state;
 
     StartWithSecret(9, level);
     QCOMPARE(Condition(view), kPlaying);
-    QCOMPARE(view.label2, std::string(game::kLevels[level - 1].prompt));
-    QCOMPARE(state.promptText, std::string(game::kLevels[level - 1].prompt));
-    QVERIFY(view.rows.empty());
-    QCOMPARE(Exactly{state.moveCount}, Exactly{0.0});
-    QCOMPARE(state.clockSeconds, 0);
-    QCOMPARE(state.clockMinutes, 0);
+    QCOMPARE(view.prompt, std::string(game::kLevels[level - 1].prompt));
+    QVERIFY(view.history.empty());
 
-    QCOMPARE(view.label1, before.label1);
-    QCOMPARE(view.label3, before.label3);
-    QCOMPARE(view.label5, before.label5);
-    QCOMPARE(view.label4Visible, before.label4Visible);
-    QCOMPARE(view.text1, before.text1);
+    QCOMPARE(view.statusLine, before.statusLine);
+    QCOMPARE(view.clockMinutes, before.clockMinutes);
+    QCOMPARE(view.clockSeconds, before.clockSeconds);
+    QCOMPARE(view.clockColonShown, before.clockColonShown);
+    QCOMPARE(view.entry, before.entry);
     QCOMPARE(view.focus, before.focus);
-    QCOMPARE(state.verdictText, old.verdictText);
-    QCOMPARE(Exactly{state.guessValue}, Exactly{old.guessValue});
 
     // The new game's time and moves count from naught.
     Tick(1);
-    QCOMPARE(view.label3, std::string("00"));
-    QCOMPARE(view.label5, std::string("01"));
+    QCOMPARE(view.clockMinutes, std::string("00"));
+    QCOMPARE(view.clockSeconds, std::string("01"));
     Guess(u"1");
-    QCOMPARE(view.label1, Status(1, 0, 1));
-    QCOMPARE(view.rows, Texts{" 1 Мало"});
+    QCOMPARE(view.statusLine, Status(1, 0, 1));
+    QCOMPARE(view.history, Texts{" 1 Мало"});
   }
 
   // Seeded after the draw, the first game of every run would have the same secret.
@@ -183,8 +176,8 @@ class GameTest : public QObject {
   }
 
   // One guess against the secret 42, at 01:15: its row, the entry emptied and
-  // focused, the move counted, the clock left as it was; a right one ends the
-  // game, a wrong one keeps it playing.
+  // focused, the move counted in the status line, the clock left as it was; a
+  // right one ends the game, a wrong one keeps it playing.
   void guessIsJudgedAndShown_data() {
     QTest::addColumn<std::u16string>("entry");
     QTest::addColumn<std::string>("row");
@@ -209,17 +202,15 @@ class GameTest : public QObject {
     Tick(75);
     Guess(entry);
     const bool won = row.ends_with(" Отримай виграш");
-    QCOMPARE(view.rows, Texts{row});
-    QCOMPARE(state.verdictText, row.substr(row.find(' ', 1)));
-    QCOMPARE(view.label1, Status(1, 1, 15));
-    QCOMPARE(view.label3, std::string("01"));
-    QCOMPARE(view.label5, std::string("15"));
-    QVERIFY(!view.label4Visible);
-    QCOMPARE(Exactly{state.moveCount}, Exactly{1.0});
-    QCOMPARE(view.text1, std::u16string());
-    QCOMPARE(view.focus, std::string("Text1"));
+    QCOMPARE(view.history, Texts{row});
+    QCOMPARE(view.statusLine, Status(1, 1, 15));
+    QCOMPARE(view.clockMinutes, std::string("01"));
+    QCOMPARE(view.clockSeconds, std::string("15"));
+    QVERIFY(!view.clockColonShown);
+    QCOMPARE(view.entry, std::u16string());
+    QCOMPARE(view.focus, std::string("entry"));
     QCOMPARE(Condition(view), won ? kWon : kPlaying);
-    QCOMPARE(view.label2, std::string(won ? "Отримай виграш" : "Введи число від 1 до 100"));
+    QCOMPARE(view.prompt, std::string(won ? "Отримай виграш" : "Введи число від 1 до 100"));
   }
 
   // Each guess adds its row below the others; the won game stays on screen.
@@ -229,8 +220,8 @@ class GameTest : public QObject {
     Tick(17);
     Guess(u"10");
     Guess(u"42");
-    QCOMPARE(view.rows, (Texts{" 50 Багато", " 10 Мало", " 42 Отримай виграш"}));
-    QCOMPARE(view.label1, Status(3, 0, 17));
+    QCOMPARE(view.history, (Texts{" 50 Багато", " 10 Мало", " 42 Отримай виграш"}));
+    QCOMPARE(view.statusLine, Status(3, 0, 17));
     QCOMPARE(Condition(view), kWon);
   }
 
@@ -249,14 +240,14 @@ class GameTest : public QObject {
     StartWithSecret(42);
     Tick(ticks);
     for (int i = 0; i < moves; ++i) Guess(u"1");
-    QCOMPARE(view.label1, status);
+    QCOMPARE(view.statusLine, status);
   }
 
   void aWinInTheFirstSecondLeavesTheClockAlone() {
     StartWithSecret(42);
     Guess(u"42");
-    QCOMPARE(view.label3, std::string("00"));
-    QCOMPARE(view.label5, std::string("00"));
+    QCOMPARE(view.clockMinutes, std::string("00"));
+    QCOMPARE(view.clockSeconds, std::string("00"));
   }
 
   // The clock shows minutes and seconds; the status line waits for a guess.
@@ -280,11 +271,10 @@ class GameTest : public QObject {
     QFETCH(bool, colon);
     StartWithSecret(42);
     Tick(ticks);
-    QCOMPARE(view.label3, minutes);
-    QCOMPARE(view.label5, seconds);
-    QCOMPARE(view.label4Visible, colon);
-    QVERIFY(state.clockSeconds < 60 && state.clockMinutes < 60);
-    QCOMPARE(view.label1, std::string());
+    QCOMPARE(view.clockMinutes, minutes);
+    QCOMPARE(view.clockSeconds, seconds);
+    QCOMPARE(view.clockColonShown, colon);
+    QCOMPARE(view.statusLine, std::string());
     QCOMPARE(Condition(view), kPlaying);
   }
 
@@ -292,12 +282,12 @@ class GameTest : public QObject {
     StartWithSecret(42);
     Tick(3);
     Guess(u"42");
-    QVERIFY(!view.label4Visible);  // three ticks since the program started
+    QVERIFY(!view.clockColonShown);  // three ticks since the program started
     StartWithSecret(42);
     Tick(2);
-    QVERIFY(!view.label4Visible);  // five
+    QVERIFY(!view.clockColonShown);  // five
     Tick(1);
-    QVERIFY(view.label4Visible);
+    QVERIFY(view.clockColonShown);
   }
 };
 

@@ -14,7 +14,7 @@
 class GuessEntryTest : public QObject, private WindowDriver {
   Q_OBJECT
 
-  QLineEdit* Entry() { return Find<QLineEdit>("Text1"); }
+  QLineEdit* Entry() { return Find<QLineEdit>("entry"); }
 
   // A plain line edit dressed as the window dresses the entry, in the window
   // beside it, holding the entry's text and, when the entry has it, the

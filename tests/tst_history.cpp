@@ -32,7 +32,7 @@ class HistoryTest : public QObject, private WindowDriver {
   // Each test plays level 1 in a window on screen.
   void init() {
     OpenWindow();
-    list = Find<HistoryList>("List1");
+    list = Find<HistoryList>("history");
     QVERIFY(ShowActive());
     QVERIFY2(StartLevel1(), "Play is not enabled after a level start");
   }
@@ -129,7 +129,7 @@ class HistoryTest : public QObject, private WindowDriver {
   // view: no other row in view takes it.
   void historyFocusMarkStaysWithTheCurrentRow() {
     for (int i = 0; i < 50; ++i) Guess(QStringLiteral("1"));
-    QVERIFY(TabTo("List1"));
+    QVERIFY(TabTo("history"));
     QTest::keyClick(list, Qt::Key_Home);
     Wheel();
     QCOMPARE(list->CurrentRow(), 0);
@@ -181,7 +181,7 @@ class HistoryTest : public QObject, private WindowDriver {
       return RealCount(shown, shown.rect(), colour);
     };
     QVERIFY(painted(qRgb(0, 0, 255)) > 0);  // the old game's rows, before the new game
-    Click("Command1");
+    Click("level1Button");
     QCOMPARE(painted(qRgb(0, 0, 255)), 0);  // no row's text
     QCOMPARE(list->CurrentRow(), -1);
     QCOMPARE(list->verticalScrollBar()->maximum(), 0);
@@ -209,7 +209,7 @@ class HistoryTest : public QObject, private WindowDriver {
   void historyShowsWhereTheFocusIs() {
     QFETCH(int, guesses);
     for (int i = 0; i < guesses; ++i) Guess(QStringLiteral("1"));
-    QVERIFY(TabTo("List1"));  // by keyboard, which is when the style shows the focus
+    QVERIFY(TabTo("history"));  // by keyboard, which is when the style shows the focus
     const QImage focused = Painted(list->viewport());
     QCOMPARE(list->CurrentRow(), -1);
     QTest::keyClick(list, Qt::Key_Tab);

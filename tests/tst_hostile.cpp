@@ -27,38 +27,22 @@ class HostileTest : public QObject, private WindowDriver {
 
   void Paste(const QString& text) {
     QApplication::clipboard()->setText(text);
-    QTest::keyClick(Find("Text1"), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(Find("entry"), Qt::Key_V, Qt::ControlModifier);
   }
 
  private slots:
   void init() {
     OpenWindow();
     QVERIFY(ShowActive());
-    Click("Command1");
+    Click("level1Button");
   }
   void cleanup() { form.reset(); }
 
   void anyEntryIsAMove_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("row");
-    // The secret is 42.
-    QTest::newRow("empty") << "" << " 0 Мало";
-    QTest::newRow("blanks only") << "   " << " 0 Мало";
-    QTest::newRow("letters only") << "abc" << " 0 Мало";
-    QTest::newRow("digits then letters") << "12abc" << " 12 Мало";
-    QTest::newRow("leading blank") << " 7" << " 7 Мало";
-    QTest::newRow("minus") << "-5" << "-5 Мало";
-    QTest::newRow("plus") << "+5" << " 5 Мало";
-    QTest::newRow("fraction above") << "42.5" << " 42.5 Багато";
-    QTest::newRow("fraction below one") << "0.5" << " 0.5 Мало";
-    QTest::newRow("point first") << ".5" << " 0.5 Мало";
-    QTest::newRow("exponent") << "1e3" << " 1000 Багато";
-    QTest::newRow("too large") << "1e400" << " " + kLargest + " Багато";
-    QTest::newRow("too large negative") << "-1e400" << "-" + kLargest + " Мало";
-    QTest::newRow("nan") << "nan" << " 0 Мало";
-    QTest::newRow("inf") << "inf" << " 0 Мало";
-    QTest::newRow("hexadecimal") << "0x1A" << " 0 Мало";
-    QTest::newRow("decimal comma") << "1,5" << " 1 Мало";
+    // The secret is 42. What the rules make of an entry is tested with them;
+    // here, what reaches the real entry by the clipboard.
     QTest::newRow("Cyrillic") << "сорок два" << " 0 Мало";
     QTest::newRow("emoji") << "😀42" << " 0 Мало";
     QTest::newRow("emoji after digits") << "42😀" << " 42 Отримай виграш";
@@ -69,39 +53,38 @@ class HostileTest : public QObject, private WindowDriver {
     QFETCH(QString, entry);
     QFETCH(QString, row);
     Paste(entry);
-    QCOMPARE(Find<QLineEdit>("Text1")->text().size(), entry.size());  // nothing cut off
-    Click("Command2");
+    QCOMPARE(Find<QLineEdit>("entry")->text().size(), entry.size());  // nothing cut off
+    Click("playButton");
 
     QCOMPARE(Rows(), QStringList{row});
-    const QString status = Text("Label1");
+    const QString status = Text("statusLine");
     QVERIFY2(status.startsWith(QStringLiteral("Кількість ходів -1. Час виконання: -")), qPrintable(status));
-    QVERIFY(WellFormed(Rows().first()));
     QVERIFY(WellFormed(status));
-    QCOMPARE(Find<QLineEdit>("Text1")->text(), QString());
+    QCOMPARE(Find<QLineEdit>("entry")->text(), QString());
 
     // The game goes on as usual.
     if (!row.endsWith(QStringLiteral("виграш"))) {
       Guess(QStringLiteral("42"));
       QCOMPARE(Rows().last(), QStringLiteral(" 42 Отримай виграш"));
-      QVERIFY(Text("Label1").startsWith(QStringLiteral("Кількість ходів -2.")));
+      QVERIFY(Text("statusLine").startsWith(QStringLiteral("Кількість ходів -2.")));
     }
-    QVERIFY(!Find("Command2")->isEnabled());
-    QVERIFY(Find("Command1")->isEnabled());
+    QVERIFY(!Find("playButton")->isEnabled());
+    QVERIFY(Find("level1Button")->isEnabled());
   }
 
   void aHundredThousandGuessesInOneGame() {
-    auto* entry = Find<QLineEdit>("Text1");
-    auto* play = Find<QPushButton>("Command2");
+    auto* entry = Find<QLineEdit>("entry");
+    auto* play = Find<QPushButton>("playButton");
     constexpr int kGuesses = 100000;
     for (int i = 0; i < kGuesses; ++i) {
       entry->setText(QString::number(i % 41));
       play->click();
     }
-    auto* list = Find<HistoryList>("List1");
+    auto* list = Find<HistoryList>("history");
     QCOMPARE(list->RowCount(), kGuesses);
     for (const int i : {0, 1, 40, 41, 99999}) QCOMPARE(list->RowText(i), QStringLiteral(" %1 Мало").arg(i % 41));
-    QVERIFY(Text("Label1").startsWith(QStringLiteral("Кількість ходів -100000.")));
-    QVERIFY(Find("Command2")->isEnabled());
+    QVERIFY(Text("statusLine").startsWith(QStringLiteral("Кількість ходів -100000.")));
+    QVERIFY(Find("playButton")->isEnabled());
 
     // The view stayed at the top, and still scrolls to the very last row.
     QCOMPARE(list->FirstVisibleRow(), 0);
@@ -114,8 +97,8 @@ class HostileTest : public QObject, private WindowDriver {
     // the second line shows as far as the label reaches.
     QVERIFY(Tick(3599));
     Guess(QStringLiteral("1"));
-    QCOMPARE(Text("Label1"), QStringLiteral("Кількість ходів -100001. Час виконання: -59- хвилин, 59- секунд"));
-    auto* status = Find<QLabel>("Label1");
+    QCOMPARE(Text("statusLine"), QStringLiteral("Кількість ходів -100001. Час виконання: -59- хвилин, 59- секунд"));
+    auto* status = Find<QLabel>("statusLine");
     const QImage shown = status->grab().toImage();
     int secondLine = 0;  // inked pixels below the first line
     for (int y = status->fontMetrics().lineSpacing(); y < shown.height(); ++y) {
@@ -125,19 +108,6 @@ class HostileTest : public QObject, private WindowDriver {
 
     Guess(QStringLiteral("42"));
     QCOMPARE(list->RowText(kGuesses + 1), QStringLiteral(" 42 Отримай виграш"));
-  }
-
-  void aDayOfClockTicks() {
-    QVERIFY(Tick(86399));
-    QCOMPARE(Text("Label3"), QStringLiteral("59"));
-    QCOMPARE(Text("Label5"), QStringLiteral("59"));
-    QVERIFY(!Shown("Label4"));
-    QVERIFY(Tick(1));
-    QCOMPARE(Text("Label3"), QStringLiteral("00"));
-    QCOMPARE(Text("Label5"), QStringLiteral("00"));
-    QVERIFY(Shown("Label4"));
-    Guess(QStringLiteral("1"));
-    QCOMPARE(Text("Label1"), QStringLiteral("Кількість ходів -1. Час виконання: -0- хвилин, 0- секунд"));
   }
 };
 

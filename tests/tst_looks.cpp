@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "window/layout.h"
 #include "window/netpbm_image.h"
 #include "window/picture_box.h"
 #include "printing.h"
@@ -51,48 +52,48 @@ class LooksTest : public QObject, private WindowDriver {
     QCOMPARE(form->windowIcon().availableSizes(), (QList<QSize>{QSize(32, 32), QSize(64, 64)}));
   }
 
-  void controlsStandWhereTheLayoutPutsThem_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("rect");
-    QTest::addColumn<qreal>("points");  // 0: no text of its own
-    QTest::addColumn<bool>("bold");
-    QTest::addColumn<bool>("italic");
-    const auto row = [](const char* name, QRect rect, qreal points, bool bold, bool italic = false) {
-      QTest::newRow(name) << name << rect << points << bold << italic;
-    };
-    row("Picture3", QRect(416, 104, 161, 121), 0, false);
-    row("Picture1", QRect(416, 104, 161, 121), 0, false);
-    row("Command7", QRect(16, 328, 185, 41), 12, true);
-    row("Command6", QRect(16, 272, 185, 41), 12, true);
-    row("Command5", QRect(16, 216, 185, 41), 12, true);
-    row("List1", QRect(216, 56, 185, 296), 14.25, true);  // cut to whole rows from 312 px
-    row("cmdend", QRect(416, 328, 161, 41), 20.25, true);
-    row("Command3", QRect(16, 160, 185, 41), 12, true);
-    row("Command2", QRect(416, 232, 161, 89), 15.75, true);
-    row("Text1", QRect(416, 56, 161, 41), 18, true);
-    row("Command1", QRect(16, 104, 185, 41), 12, true);
-    row("Label6", QRect(16, 408, 569, 49), 15.75, false, true);
-    row("Label1", QRect(24, 376, 553, 41), 15.75, true);
-    row("Label5", QRect(112, 16, 81, 73), 48, true);
-    row("Label4", QRect(88, 16, 25, 73), 48, true);
-    row("Label3", QRect(24, 16, 65, 73), 48, true);
-    row("Label2", QRect(240, 16, 313, 33), 15.75, true);
+  // The idle window as drawn, control by control, is the README's screenshot
+  // of the real program (scripts/screenshot.sh), at scales 1 and 2: each
+  // control where it stands, in its colours, fonts and texts. Each is compared
+  // as the screenshot test compares the whole, anti-aliasing's noise aside.
+  void drawnAsTheScreenshotShows_data() {
+    QTest::addColumn<QString>("control");
+    for (const layout::Control& control : layout::kControls) QTest::newRow(control.name) << control.name;
   }
-  void controlsStandWhereTheLayoutPutsThem() {
-    QFETCH(QString, name);
-    QFETCH(QRect, rect);
-    QFETCH(qreal, points);
-    QFETCH(bool, bold);
-    QFETCH(bool, italic);
-    QWidget* control = Find(name);
-    QCOMPARE(control->geometry(), rect);
-    if (points > 0) {
-      QCOMPARE(Exactly{control->font().pointSizeF()}, Exactly{points});
-      QCOMPARE(control->font().bold(), bold);
-      QCOMPARE(control->font().italic(), italic);
-      const QString family = QFontInfo(control->font()).family();
-      QVERIFY2(family == "Times New Roman" || family == "Liberation Serif", qPrintable(family));
+  void drawnAsTheScreenshotShows() {
+    QFETCH(QString, control);
+#ifndef TARVINA_SCREENSHOTS
+    QSKIP("the screenshots are of the Linux build, whose fonts this build draws otherwise");
+#else
+    const qreal scale = form->devicePixelRatioF();
+    if (scale != 1 && scale != 2) QSKIP("the README has screenshots at scales 1 and 2 only");
+    const QString file = QStringLiteral(TARVINA_SCREENSHOTS "/screenshot%1.png").arg(scale == 1 ? "" : "-scale2");
+    const QImage screenshot = QImage(file).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!screenshot.isNull(), qPrintable(file));
+    QVERIFY(ShowActive());
+    const QImage drawn = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(drawn.size(), screenshot.size());
+
+    const QWidget* widget = Find(control);
+    if (widget->isHidden()) QSKIP("hidden in the idle window");
+    const QRect where((QRectF(widget->geometry()).topLeft() * scale).toPoint(), (QSizeF(widget->size()) * scale).toSize());
+    const auto differs = [](QRgb a, QRgb b) {
+      return qAbs(qRed(a) - qRed(b)) > 48 || qAbs(qGreen(a) - qGreen(b)) > 48 || qAbs(qBlue(a) - qBlue(b)) > 48;
+    };
+    int count = 0;
+    QRect changed;
+    for (int y = where.top(); y <= where.bottom(); ++y) {
+      for (int x = where.left(); x <= where.right(); ++x) {
+        if (differs(drawn.pixel(x, y), screenshot.pixel(x, y))) {
+          ++count;
+          changed |= QRect(x, y, 1, 1);
+        }
+      }
     }
+    QVERIFY2(count <= where.width() * where.height() / 1000,
+             qPrintable(QStringLiteral("%1 pixels differ from %2, within %3,%4 %5×%6")
+                            .arg(count).arg(file).arg(changed.x()).arg(changed.y()).arg(changed.width()).arg(changed.height())));
+#endif
   }
 
   // Run at every scale the window is checked at (1, and through CTest 1.25, 1.5,
@@ -104,8 +105,8 @@ class LooksTest : public QObject, private WindowDriver {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("bitmap");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("chips") << "Picture3" << "chips" << QSize(170, 139);
-    QTest::newRow("banknotes") << "Picture1" << "banknotes" << QSize(180, 136);
+    QTest::newRow("chips") << "chipsPicture" << "chips" << QSize(170, 139);
+    QTest::newRow("banknotes") << "banknotesPicture" << "banknotes" << QSize(180, 136);
   }
   void picturesShowTheirBitmapFromTheTopLeft() {
     QFETCH(QString, box);
@@ -162,8 +163,8 @@ class LooksTest : public QObject, private WindowDriver {
   // the control's fill, and none of the window's green shows anywhere inside it.
   void framesAreWholeAtEveryScale_data() {
     QTest::addColumn<QString>("control");
-    for (const char* name : {"List1", "Text1", "Picture3", "Command1", "Command3", "Command5", "Command6", "Command7",
-                             "Command2", "cmdend"}) {
+    for (const char* name : {"history", "entry", "chipsPicture", "level1Button", "level2Button", "level3Button", "level4Button", "level5Button",
+                             "playButton", "giveUpButton"}) {
       QTest::newRow(name) << name;
     }
   }
@@ -172,7 +173,7 @@ class LooksTest : public QObject, private WindowDriver {
     QVERIFY(ShowActive());
     QWidget* widget = Find(control);
     widget->setEnabled(true);  // Play too, so that every face is the yellow
-    Find("Label2")->setFocus();  // no focus mark anywhere
+    Find("prompt")->setFocus();  // no focus mark anywhere
     const QImage shown = form->grab().toImage();
     const qreal scale = form->devicePixelRatioF();
     QCOMPARE(shown.size(), form->size() * scale);
@@ -209,6 +210,27 @@ class LooksTest : public QObject, private WindowDriver {
     }
   }
 
+  // A button held down is drawn sunk in, lit from the other side, and springs
+  // back when let go.
+  void aHeldButtonLooksPressed() {
+    QVERIFY(ShowActive());
+    QWidget* button = Find("level1Button");
+    const auto edges = [button] {
+      const QImage shown = button->grab().toImage();
+      const int middle = shown.height() / 2;
+      return qMakePair(qGray(shown.pixel(0, middle)), qGray(shown.pixel(shown.width() - 1, middle)));
+    };
+    const QImage up = button->grab().toImage();
+    const auto [left, right] = edges();
+    QVERIFY2(left > right, "a button standing out is lit from the top left");
+    QTest::mousePress(button, Qt::LeftButton);
+    const auto [pressedLeft, pressedRight] = edges();
+    QVERIFY2(pressedLeft < pressedRight, "a pressed button is lit from the bottom right");
+    QVERIFY(button->grab().toImage() != up);
+    QTest::mouseRelease(button, Qt::LeftButton);  // starts the level, which locks the button
+    QVERIFY2(edges().first > edges().second, "the button stands out again");
+  }
+
   // Where each text stands inside its control, as drawn: centred or at the left
   // edge, and in its colour. The minutes' "00" fills its label, so it cannot
   // show its alignment.
@@ -217,23 +239,23 @@ class LooksTest : public QObject, private WindowDriver {
     QTest::addColumn<bool>("centred");
     QTest::addColumn<QColor>("colour");  // invalid: the toolkit's own
     const QColor red(255, 0, 0), darkRed(192, 0, 0);
-    QTest::newRow("entry") << "Text1" << true << red;
-    QTest::newRow("clock colon") << "Label4" << true << darkRed;
-    QTest::newRow("clock seconds") << "Label5" << true << darkRed;
-    QTest::newRow("prompt") << "Label2" << true << red;
-    QTest::newRow("status line") << "Label1" << false << red;
-    QTest::newRow("credits") << "Label6" << false << QColor();
-    QTest::newRow("give-up button") << "cmdend" << true << QColor();
+    QTest::newRow("entry") << "entry" << true << red;
+    QTest::newRow("clock colon") << "clockColon" << true << darkRed;
+    QTest::newRow("clock seconds") << "clockSeconds" << true << darkRed;
+    QTest::newRow("prompt") << "prompt" << true << red;
+    QTest::newRow("status line") << "statusLine" << false << red;
+    QTest::newRow("credits") << "credits" << false << QColor();
+    QTest::newRow("give-up button") << "giveUpButton" << true << QColor();
   }
   void textsStandAsAligned() {
     QFETCH(QString, control);
     QFETCH(bool, centred);
     QFETCH(QColor, colour);
     QVERIFY(ShowActive());
-    Click("Command1");
+    Click("level1Button");
     Guess(QStringLiteral("7"));
-    QTest::keyClicks(Find("Text1"), QStringLiteral("7"));
-    Find("Command2")->setFocus();  // no text cursor in the entry
+    QTest::keyClicks(Find("entry"), QStringLiteral("7"));
+    Find("playButton")->setFocus();  // no text cursor in the entry
 
     QWidget* widget = Find(control);
     const QImage shown = widget->grab().toImage();
@@ -269,12 +291,12 @@ class LooksTest : public QObject, private WindowDriver {
     QTest::addColumn<QString>("game");  // "idle", "playing" or "won"
     QTest::addColumn<bool>("byKey");    // false: focused by a click, before any key
     QTest::addColumn<bool>("inside");   // the mark lies inside the control's border, clear of it
-    for (const char* name : {"Command1", "Text1", "Command3", "cmdend", "Command5", "Command6", "Command7", "Picture3"}) {
-      QTest::addRow("%s, idle", name) << name << "idle" << true << (QByteArray(name) != "Text1");
+    for (const char* name : {"level1Button", "entry", "level2Button", "giveUpButton", "level3Button", "level4Button", "level5Button", "chipsPicture"}) {
+      QTest::addRow("%s, idle", name) << name << "idle" << true << (QByteArray(name) != "entry");
     }
-    QTest::newRow("Command2, playing") << "Command2" << "playing" << true << true;
-    QTest::newRow("Picture1, won") << "Picture1" << "won" << true << true;
-    QTest::newRow("Picture3 clicked") << "Picture3" << "idle" << false << true;
+    QTest::newRow("Play, playing") << "playButton" << "playing" << true << true;
+    QTest::newRow("banknotes, won") << "banknotesPicture" << "won" << true << true;
+    QTest::newRow("chips clicked") << "chipsPicture" << "idle" << false << true;
   }
   void everyFocusStopShowsTheFocus() {
     QFETCH(QString, control);
@@ -282,7 +304,7 @@ class LooksTest : public QObject, private WindowDriver {
     QFETCH(bool, byKey);
     QFETCH(bool, inside);
     QVERIFY(ShowActive());
-    if (game != "idle") Click("Command1");
+    if (game != "idle") Click("level1Button");
     if (game == "won") Guess(QStringLiteral("42"));
     QWidget* widget = Find(control);
     const QImage before = Painted(widget);
@@ -316,15 +338,15 @@ class LooksTest : public QObject, private WindowDriver {
   // Qt's own menus: the entry's context menu and the history scroll bar's.
   void qtsOwnMenusAreUkrainian_data() {
     QTest::addColumn<QString>("control");
-    QTest::newRow("entry") << "Text1";
-    QTest::newRow("history scroll bar") << "List1";
+    QTest::newRow("entry") << "entry";
+    QTest::newRow("history scroll bar") << "history";
   }
   void qtsOwnMenusAreUkrainian() {
     QFETCH(QString, control);
     QVERIFY(ShowActive());
     QVERIFY2(StartLevel1(), "Play is not enabled after a level start");
     for (int i = 0; i < 40; ++i) Guess(QStringLiteral("1"));
-    QCOMPARE(Find<HistoryList>("List1")->RowCount(), 40);
+    QCOMPARE(Find<HistoryList>("history")->RowCount(), 40);
     QWidget* target = Find(control);
     if (auto* list = qobject_cast<HistoryList*>(target)) target = list->verticalScrollBar();
     QTRY_VERIFY(target->isVisible());

@@ -58,17 +58,17 @@ class NoReaderTest : public QObject, private WindowDriver {
   void playingMakesNoRowInterfaces() {
     QFETCH(QString, step);
     rowInterfacesMade = 0;
-    Click("Command1");
+    Click("level1Button");
     for (int i = 1; i <= 20; ++i) Guess(QString::number(i));
     if (step == "keys") {
-      auto* list = Find<HistoryList>("List1");
+      auto* list = Find<HistoryList>("history");
       list->setFocus();
       for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_End, Qt::Key_Up, Qt::Key_Home}) {
         QTest::keyClick(list, key);
       }
     } else if (step == "new game") {
       Guess(QStringLiteral("42"));
-      Click("Command3");
+      Click("level2Button");
       Guess(QStringLiteral("1"));
     }
     QCOMPARE(rowInterfacesMade, 0);
@@ -81,11 +81,11 @@ class NoReaderTest : public QObject, private WindowDriver {
   // it, which must find the history still whole (the sanitizers and wine see to
   // that).
   void rowsMadeUnheardAreReadWhenAsked() {
-    Click("Command1");
+    Click("level1Button");
     Guess(QStringLiteral("50"));
     Guess(QStringLiteral("7"));
     rowInterfacesMade = 0;
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Find("List1"));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Find("history"));
     QCOMPARE(list->childCount(), 2);
     const QStringList shown{" 50 Багато", " 7 Мало"};
     for (int i = 0; i < 2; ++i) {
@@ -99,7 +99,7 @@ class NoReaderTest : public QObject, private WindowDriver {
 
   // The browser's page, for one, hides the window when the game ends.
   void theNewsShowsOnlyWithTheWindow() {
-    Click("Command1");
+    Click("level1Button");
     const QAccessibleInterface* news = form->TheNews().Interface();
     QVERIFY(news->isValid());
     QVERIFY(!news->state().invisible);

@@ -21,67 +21,67 @@ class PlayTest : public QObject, private WindowDriver {
   void cleanup() { form.reset(); }
 
   void windowOpensIdle() {
-    QVERIFY(!Find("Command2")->isEnabled());
+    QVERIFY(!Find("playButton")->isEnabled());
     for (const char* name : kLevelButtons) QVERIFY2(Find(name)->isEnabled(), name);
-    QVERIFY(!Find<QTimer>("Timer1")->isActive());
-    QCOMPARE(Find<QTimer>("Timer1")->interval(), 1000);
-    QVERIFY(Shown("Picture3"));
-    QVERIFY(!Shown("Picture1"));
+    QVERIFY(!Find<QTimer>("clockTimer")->isActive());
+    QCOMPARE(Find<QTimer>("clockTimer")->interval(), 1000);
+    QVERIFY(Shown("chipsPicture"));
+    QVERIFY(!Shown("banknotesPicture"));
     QVERIFY(Rows().isEmpty());
-    QCOMPARE(Find<QLineEdit>("Text1")->text(), QString());
-    QCOMPARE(Text("Label1"), QString());
-    QCOMPARE(Text("Label2"), QString());
-    QCOMPARE(Text("Label3"), QStringLiteral("00"));
-    QCOMPARE(Text("Label4"), QStringLiteral(":"));
-    QCOMPARE(Text("Label5"), QStringLiteral("00"));
-    QVERIFY(!Text("Label6").isEmpty());
-    QCOMPARE(Find<QPushButton>("Command3")->text(), QStringLiteral("Рівень 2 Від 1  до 1000"));
-    QCOMPARE(Find<QPushButton>("cmdend")->text(), QStringLiteral("Здаюсь"));
-    QCOMPARE(Find<QPushButton>("Command2")->text(), QStringLiteral("Грати"));
+    QCOMPARE(Find<QLineEdit>("entry")->text(), QString());
+    QCOMPARE(Text("statusLine"), QString());
+    QCOMPARE(Text("prompt"), QString());
+    QCOMPARE(Text("clockMinutes"), QStringLiteral("00"));
+    QCOMPARE(Text("clockColon"), QStringLiteral(":"));
+    QCOMPARE(Text("clockSeconds"), QStringLiteral("00"));
+    QVERIFY(!Text("credits").isEmpty());
+    QCOMPARE(Find<QPushButton>("level2Button")->text(), QStringLiteral("Рівень 2 Від 1  до 1000"));
+    QCOMPARE(Find<QPushButton>("giveUpButton")->text(), QStringLiteral("Здаюсь"));
+    QCOMPARE(Find<QPushButton>("playButton")->text(), QStringLiteral("Грати"));
   }
 
   void eachLevelButtonStartsItsLevel_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("prompt");
-    QTest::newRow("1") << "Command1" << "Введи число від 1 до 100";
-    QTest::newRow("2") << "Command3" << "Введи число від 1 до 1000";
-    QTest::newRow("3") << "Command5" << "Введи число від 1 до 10000";
-    QTest::newRow("4") << "Command6" << "Введи число від 1 до 100000";
-    QTest::newRow("5") << "Command7" << "Введи число від 1 до 1000000";
+    QTest::newRow("1") << "level1Button" << "Введи число від 1 до 100";
+    QTest::newRow("2") << "level2Button" << "Введи число від 1 до 1000";
+    QTest::newRow("3") << "level3Button" << "Введи число від 1 до 10000";
+    QTest::newRow("4") << "level4Button" << "Введи число від 1 до 100000";
+    QTest::newRow("5") << "level5Button" << "Введи число від 1 до 1000000";
   }
   void eachLevelButtonStartsItsLevel() {
     QFETCH(QString, button);
     QFETCH(QString, prompt);
     Click(button.toLatin1().constData());
-    QCOMPARE(Text("Label2"), prompt);
-    QVERIFY(Find("Command2")->isEnabled());
+    QCOMPARE(Text("prompt"), prompt);
+    QVERIFY(Find("playButton")->isEnabled());
     for (const char* name : kLevelButtons) QVERIFY2(!Find(name)->isEnabled(), name);
-    QVERIFY(Find<QTimer>("Timer1")->isActive());
-    QVERIFY(Shown("Picture3"));
-    QVERIFY(!Shown("Picture1"));
+    QVERIFY(Find<QTimer>("clockTimer")->isActive());
+    QVERIFY(Shown("chipsPicture"));
+    QVERIFY(!Shown("banknotesPicture"));
   }
 
   void aWholeGameWithTheMouse() {
     QVERIFY(ShowActive());
-    Click("Command1");
+    Click("level1Button");
     Guess(QStringLiteral("50"));
     Guess(QStringLiteral("10"));
     QVERIFY(Tick(17));
-    QCOMPARE(Text("Label3"), QStringLiteral("00"));
-    QCOMPARE(Text("Label5"), QStringLiteral("17"));
-    QVERIFY(Find("Label4")->isHidden());
+    QCOMPARE(Text("clockMinutes"), QStringLiteral("00"));
+    QCOMPARE(Text("clockSeconds"), QStringLiteral("17"));
+    QVERIFY(Find("clockColon")->isHidden());
     Guess(QStringLiteral("42"));
 
     QCOMPARE(Rows(), (QStringList{" 50 Багато", " 10 Мало", " 42 Отримай виграш"}));
-    QCOMPARE(Text("Label1"), QStringLiteral("Кількість ходів -3. Час виконання: -0- хвилин, 17- секунд"));
-    QCOMPARE(Text("Label2"), QStringLiteral("Отримай виграш"));
-    QVERIFY(!Find("Command2")->isEnabled());
+    QCOMPARE(Text("statusLine"), QStringLiteral("Кількість ходів -3. Час виконання: -0- хвилин, 17- секунд"));
+    QCOMPARE(Text("prompt"), QStringLiteral("Отримай виграш"));
+    QVERIFY(!Find("playButton")->isEnabled());
     for (const char* name : kLevelButtons) QVERIFY2(Find(name)->isEnabled(), name);
-    QVERIFY(!Find<QTimer>("Timer1")->isActive());
-    QVERIFY(!Shown("Picture3"));
-    QVERIFY(Shown("Picture1"));
-    QCOMPARE(Find<QLineEdit>("Text1")->text(), QString());
-    QCOMPARE(QApplication::focusWidget(), Find("Text1"));
+    QVERIFY(!Find<QTimer>("clockTimer")->isActive());
+    QVERIFY(!Shown("chipsPicture"));
+    QVERIFY(Shown("banknotesPicture"));
+    QCOMPARE(Find<QLineEdit>("entry")->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), Find("entry"));
 
     // Play stays locked after a win, until a level is started.
     Guess(QStringLiteral("42"));
@@ -130,16 +130,16 @@ class PlayTest : public QObject, private WindowDriver {
       Click(button);
     }
     QVERIFY(Rows().isEmpty());
-    QCOMPARE(Focused(), QStringLiteral("Text1"));
-    QVERIFY2(Find("Command2")->isEnabled(), "Play is not enabled after a level start");
+    QCOMPARE(Focused(), QStringLiteral("entry"));
+    QVERIFY2(Find("playButton")->isEnabled(), "Play is not enabled after a level start");
 
     const int bound = int(game::kLevels[level - 1].bound);
     int low = 1, high = bound, moves = 0;
-    while (Find("Command2")->isEnabled() && moves < 25) {
-      QCOMPARE(Focused(), QStringLiteral("Text1"));
+    while (Find("playButton")->isEnabled() && moves < 25) {
+      QCOMPARE(Focused(), QStringLiteral("entry"));
       QTest::keyClicks(QApplication::focusWidget(), QString::number((low + high) / 2));
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QCOMPARE(Focused(), QStringLiteral("Command2"));
+      QCOMPARE(Focused(), QStringLiteral("playButton"));
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
       ++moves;
       const QString row = Rows().last();
@@ -148,49 +148,49 @@ class PlayTest : public QObject, private WindowDriver {
     }
     QVERIFY2(Rows().last().endsWith(QStringLiteral(" Отримай виграш")), qPrintable(Rows().join(", ")));
     QCOMPARE(Rows().size(), moves);
-    QCOMPARE(Focused(), QStringLiteral("Text1"));
-    QVERIFY2(!focused.contains(QStringLiteral("cmdend")), qPrintable(focused.join(", ")));
+    QCOMPARE(Focused(), QStringLiteral("entry"));
+    QVERIFY2(!focused.contains(QStringLiteral("giveUpButton")), qPrintable(focused.join(", ")));
     QVERIFY2(std::all_of(focused.begin(), focused.end(),
-                         [&](const QString& name) { return name == "Text1" || name == "Command2" || name == button; }),
+                         [&](const QString& name) { return name == "entry" || name == "playButton" || name == button; }),
              qPrintable(focused.join(", ")));
   }
 
   void disabledPlayDoesNothing() {
-    Click("Command2");
+    Click("playButton");
     QVERIFY(Rows().isEmpty());
-    QCOMPARE(Text("Label1"), QString());
+    QCOMPARE(Text("statusLine"), QString());
   }
 
   void enterInTheEntryDoesNotPlay() {
     QVERIFY(ShowActive());
-    Click("Command1");
-    QTest::keyClicks(Find("Text1"), QStringLiteral("42"));
-    QTest::keyClick(Find("Text1"), Qt::Key_Return);
-    QTest::keyClick(Find("Text1"), Qt::Key_Enter);
+    Click("level1Button");
+    QTest::keyClicks(Find("entry"), QStringLiteral("42"));
+    QTest::keyClick(Find("entry"), Qt::Key_Return);
+    QTest::keyClick(Find("entry"), Qt::Key_Enter);
     QVERIFY(Rows().isEmpty());
-    QCOMPARE(Find<QLineEdit>("Text1")->text(), QStringLiteral("42"));
+    QCOMPARE(Find<QLineEdit>("entry")->text(), QStringLiteral("42"));
   }
 
   void typingBeforeAGameChangesNothingElse() {
-    QTest::keyClicks(Find("Text1"), QStringLiteral("123"));
-    QCOMPARE(Find<QLineEdit>("Text1")->text(), QStringLiteral("123"));
+    QTest::keyClicks(Find("entry"), QStringLiteral("123"));
+    QCOMPARE(Find<QLineEdit>("entry")->text(), QStringLiteral("123"));
     QVERIFY(Rows().isEmpty());
-    QVERIFY(!Find("Command2")->isEnabled());
+    QVERIFY(!Find("playButton")->isEnabled());
   }
 
   void tabOrderSkipsDisabledAndHiddenControls_data() {
     QTest::addColumn<bool>("playing");
     QTest::addColumn<QStringList>("order");
     QTest::newRow("idle") << false
-                          << QStringList{"Command1", "Text1",    "Command3", "cmdend",   "List1", "Command5",
-                                         "Command6", "Command7", "Picture3", "Command1"};
-    QTest::newRow("playing") << true << QStringList{"Text1", "Command2", "cmdend", "List1", "Picture3", "Text1"};
+                          << QStringList{"level1Button", "entry",    "level2Button", "giveUpButton",   "history", "level3Button",
+                                         "level4Button", "level5Button", "chipsPicture", "level1Button"};
+    QTest::newRow("playing") << true << QStringList{"entry", "playButton", "giveUpButton", "history", "chipsPicture", "entry"};
   }
   void tabOrderSkipsDisabledAndHiddenControls() {
     QFETCH(bool, playing);
     QFETCH(QStringList, order);
     QVERIFY(ShowActive());
-    if (playing) Click("Command1");
+    if (playing) Click("level1Button");
     Find(order.first())->setFocus();
     QStringList visited{Focused()};
     for (qsizetype i = 1; i < order.size() && QApplication::focusWidget(); ++i) {
@@ -208,10 +208,10 @@ class PlayTest : public QObject, private WindowDriver {
   void closingTheWindowEndsTheProgram() {
     QFETCH(bool, giveUp);
     QVERIFY(ShowActive());
-    Click("Command1");
+    Click("level1Button");
     QTimer::singleShot(0, form.get(), [&] {
       if (giveUp) {
-        Click("cmdend");
+        Click("giveUpButton");
       } else {
         form->close();
       }
@@ -225,7 +225,7 @@ class PlayTest : public QObject, private WindowDriver {
     QVERIFY(ended);
     // Ending judged nothing on the way.
     QVERIFY(Rows().isEmpty());
-    QCOMPARE(Text("Label1"), QString());
+    QCOMPARE(Text("statusLine"), QString());
   }
 };
 

@@ -8,16 +8,15 @@
 
 #include "real_window.h"
 
-using namespace controls;
-
 namespace {
 
 // The history's font, as the window sets it; on the same X server it measures the same.
 QFont HistoryFont() {
+  const layout::Font laidOut = layout::Row("history")->font;
   QFont font(QStringLiteral("Times New Roman"));
   font.setStyleHint(QFont::Serif);
-  font.setPointSizeF(14.25);
-  font.setBold(true);
+  font.setPointSizeF(laidOut.points);
+  font.setBold(laidOut.bold);
   return font;
 }
 
@@ -43,18 +42,20 @@ class RealWindowTest : public QObject {
   // width of the row it adds; the winning row says the search was right.
   std::optional<int> FirstSecret() {
     const QFontMetrics metrics(HistoryFont());
-    game.Click(kCommand3);
-    if (!game.WaitForColour(kLabel2, qRgb(255, 0, 0), 20)) {
+    game.Click(Place("level2Button"));
+    if (!game.WaitForColour(Place("prompt"), qRgb(255, 0, 0), 20)) {
       QTest::qFail("no prompt appeared", __FILE__, __LINE__);
       return {};
     }
     int low = 1, high = 1000;
     for (int move = 0; move < 10; ++move) {
       const int guess = (low + high) / 2;
-      game.Click(kText1);
+      game.Click(Place("entry"));
       RealWindow::Run("xdotool", {"type", "--delay", "0", QString::number(guess)});
-      game.Click(kCommand2);
-      const QRect row(kList1Inside + QPoint(0, move * metrics.height()), QSize(kList1.width() - 2, metrics.height()));
+      game.Click(Place("playButton"));
+      // Inside the history's one-pixel frame.
+      const QRect row(Place("history").topLeft() + QPoint(1, 1 + move * metrics.height()),
+                      QSize(Place("history").width() - 2, metrics.height()));
       QDeadlineTimer deadline(RealWindow::kChangeWithinMs);
       QPair<int, int> ink = InkColumns(game.Shot(), row);
       for (QPair<int, int> before; ink.first > ink.second || ink != before; QTest::qWait(50)) {
@@ -96,16 +97,16 @@ class RealWindowTest : public QObject {
 
     const QImage shot = game.Shot();
     QCOMPARE(shot.size(), QSize(593, 460));
-    QCOMPARE(shot.pixelColor(kCommand1.left() + 6, kCommand1.center().y()), QColor(255, 255, 128));
-    QVERIFY(RealWindow::CountColour(shot, kLabel3, qRgb(192, 0, 0)) > 200);  // the minutes "00"
-    QCOMPARE(RealWindow::CountColour(shot, kLabel2, qRgb(255, 0, 0)), 0);
+    QCOMPARE(shot.pixelColor(Place("level1Button").left() + 6, Place("level1Button").center().y()), QColor(255, 255, 128));
+    QVERIFY(RealWindow::CountColour(shot, Place("clockMinutes"), qRgb(192, 0, 0)) > 200);  // the minutes "00"
+    QCOMPARE(RealWindow::CountColour(shot, Place("prompt"), qRgb(255, 0, 0)), 0);
   }
 
   void aGameStartsAndTheCloseBoxEndsIt() {
-    game.Click(kCommand1);
-    QVERIFY2(game.WaitForColour(kLabel2, qRgb(255, 0, 0), 20), "no prompt appeared");
-    game.Click(kCommand2);
-    QVERIFY2(game.WaitForColour(kList1, qRgb(0, 0, 255), 20), "no row appeared in the history");
+    game.Click(Place("level1Button"));
+    QVERIFY2(game.WaitForColour(Place("prompt"), qRgb(255, 0, 0), 20), "no prompt appeared");
+    game.Click(Place("playButton"));
+    QVERIFY2(game.WaitForColour(Place("history"), qRgb(0, 0, 255), 20), "no row appeared in the history");
     game.SendCloseRequest();
     QVERIFY(game.process.waitForFinished(5000));
     QCOMPARE(game.process.exitStatus(), QProcess::NormalExit);
@@ -133,9 +134,9 @@ class RealWindowTest : public QObject {
   }
 
   void giveUpEndsTheProgram() {
-    game.Click(kCommand1);
-    QVERIFY(game.WaitForColour(kLabel2, qRgb(255, 0, 0), 20));
-    game.Click(kCmdend);
+    game.Click(Place("level1Button"));
+    QVERIFY(game.WaitForColour(Place("prompt"), qRgb(255, 0, 0), 20));
+    game.Click(Place("giveUpButton"));
     QVERIFY(game.process.waitForFinished(5000));
     QCOMPARE(game.process.exitCode(), 0);
   }

@@ -11,12 +11,10 @@
 #include <QtTest>
 
 #include "real_window.h"
-#include "window/form1.h"
+#include "window/game_window.h"
 #include "window/qt_texts.h"
 
 namespace {
-
-const QRect kLabel2(240, 16, 313, 33);  // the prompt, in the window's pixels
 
 bool IsUkrainian(const QString& text) {
   const bool latin = std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Latin; });
@@ -73,7 +71,7 @@ class WindowManagerTest : public QObject {
   void theWindowHasTheFocusWhenItOpens() {
     QVERIFY2(game.Start(QStringLiteral(TARVINA_BINARY)), qPrintable(game.failure));
     RealWindow::Key(QStringLiteral("space"));
-    QVERIFY2(game.WaitForColour(kLabel2, qRgb(255, 0, 0), 20), "Space right after the window opened started no level");
+    QVERIFY2(game.WaitForColour(Place("prompt"), qRgb(255, 0, 0), 20), "Space right after the window opened started no level");
   }
 
   // Also when the game is told its display by Qt's -display option while
@@ -117,11 +115,11 @@ class WindowManagerTest : public QObject {
   // In this process, so that the menu's items can be read; the click is a real one.
   void rightClickingTheEntryOpensAUkrainianMenu() {
     UseUkrainianQtTexts();
-    Form1 form;
+    GameWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    auto* entry = form.findChild<QLineEdit*>(QStringLiteral("Text1"));
-    QCOMPARE(QApplication::focusWidget(), form.findChild<QWidget*>(QStringLiteral("Command1")));
+    auto* entry = form.findChild<QLineEdit*>(QStringLiteral("entry"));
+    QCOMPARE(QApplication::focusWidget(), form.findChild<QWidget*>(QStringLiteral("level1Button")));
     const QPoint centre = entry->mapToGlobal(entry->rect().center());
     RealWindow::Run("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "3"});
     QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));

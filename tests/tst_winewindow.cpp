@@ -12,7 +12,6 @@
 
 #include "real_window.h"
 
-using namespace controls;
 
 namespace {
 
@@ -35,27 +34,27 @@ class WineWindowTest : public QObject {
   // Waits until the entry shows some text (typed) or none (taken by a guess).
   bool WaitForEntry(bool filled) const {
     for (int i = 0; i < 200; ++i) {
-      if ((RedIn(At(kText1)) > 0) == filled) return true;
+      if ((RedIn(At(Place("entry"))) > 0) == filled) return true;
       QTest::qWait(20);
     }
     return false;
   }
   // The picture box as it was at the start: the chips.
   QImage chips;
-  bool ShowsChips() const { return game.Shot().copy(At(kPicture)) == chips; }
+  bool ShowsChips() const { return game.Shot().copy(At(Place("chipsPicture"))) == chips; }
 
   // Guesses 1, 2, 3… until the game is won, typing each guess and pressing Play
   // with the keyboard or the mouse; returns the number of guesses, 0 if not won.
   int PlayLevel1(bool keyboard) {
     for (int guess = 1; guess <= 100; ++guess) {
-      if (!keyboard) game.Click(At(kText1));
+      if (!keyboard) game.Click(At(Place("entry")));
       RealWindow::Run("xdotool", {"type", QString::number(guess)});
       if (!WaitForEntry(true)) return 0;
       if (keyboard) {
         RealWindow::Key(QStringLiteral("Tab"));
         RealWindow::Key(QStringLiteral("space"));
       } else {
-        game.Click(At(kCommand2));
+        game.Click(At(Place("playButton")));
       }
       if (!WaitForEntry(false)) return 0;
       if (!ShowsChips()) return guess;
@@ -69,7 +68,7 @@ class WineWindowTest : public QObject {
     const QString exe = qEnvironmentVariable("TARVINA_EXE");
     QVERIFY2(!wine.isEmpty() && !exe.isEmpty(), "run by under_wine.sh, with TARVINA_EXE set");
     QVERIFY2(game.Start(wine, QProcessEnvironment::systemEnvironment(), {exe}, true), qPrintable(game.failure));
-    chips = game.Shot().copy(At(kPicture));
+    chips = game.Shot().copy(At(Place("chipsPicture")));
   }
   void cleanup() { game.Stop(); }
 
@@ -83,32 +82,32 @@ class WineWindowTest : public QObject {
     QVERIFY(game.Property("_NET_WM_STATE", XCB_ATOM_ATOM).contains(RealWindow::Atom("_NET_WM_STATE_SKIP_TASKBAR")));
 
     const QImage shot = game.Shot();
-    QCOMPARE(shot.pixelColor(At(kCommand1).left() + 6, At(kCommand1).center().y()), QColor(255, 255, 128));
-    QCOMPARE(shot.pixelColor(At(kList1).left() + 6, At(kList1).top() + 6), QColor(255, 255, 128));
-    QVERIFY(RealWindow::CountColour(shot, At(kLabel3), qRgb(192, 0, 0)) > 200);  // the minutes "00"
-    QCOMPARE(RealWindow::CountColour(shot, At(kLabel2), kRed), 0);
+    QCOMPARE(shot.pixelColor(At(Place("level1Button")).left() + 6, At(Place("level1Button")).center().y()), QColor(255, 255, 128));
+    QCOMPARE(shot.pixelColor(At(Place("history")).left() + 6, At(Place("history")).top() + 6), QColor(255, 255, 128));
+    QVERIFY(RealWindow::CountColour(shot, At(Place("clockMinutes")), qRgb(192, 0, 0)) > 200);  // the minutes "00"
+    QCOMPARE(RealWindow::CountColour(shot, At(Place("prompt")), kRed), 0);
   }
 
   // The keyboard's keys go to the game from the start, with a window manager
   // (tst_winewindow_openbox) as without: Space presses level 1, which has the focus.
   void theWindowHasTheFocusWhenItOpens() {
     RealWindow::Key(QStringLiteral("space"));
-    QVERIFY2(game.WaitForColour(At(kLabel2), kRed, 20), "Space right after the window opened started no level");
+    QVERIFY2(game.WaitForColour(At(Place("prompt")), kRed, 20), "Space right after the window opened started no level");
   }
 
   void aGameStartsAndTheCloseBoxEndsIt() {
-    const QImage seconds = game.Shot().copy(At(kLabel5));
-    game.Click(At(kCommand1));
-    QVERIFY2(game.WaitForColour(At(kLabel2), kRed, 20), "no prompt appeared");
+    const QImage seconds = game.Shot().copy(At(Place("clockSeconds")));
+    game.Click(At(Place("level1Button")));
+    QVERIFY2(game.WaitForColour(At(Place("prompt")), kRed, 20), "no prompt appeared");
     // The clock runs: its seconds move on from "00".
     bool ticked = false;
     for (int i = 0; i < 100 && !ticked; ++i) {
-      ticked = game.Shot().copy(At(kLabel5)) != seconds;
+      ticked = game.Shot().copy(At(Place("clockSeconds"))) != seconds;
       if (!ticked) QTest::qWait(50);
     }
     QVERIFY2(ticked, "the clock did not run");
-    game.Click(At(kCommand2));
-    QVERIFY2(game.WaitForColour(At(kList1), kBlue, 20), "no row appeared in the history");
+    game.Click(At(Place("playButton")));
+    QVERIFY2(game.WaitForColour(At(Place("history")), kBlue, 20), "no row appeared in the history");
     // Wine's close box, at the right of the caption bar above the inside.
     const QPoint closeBox(game.inside.right() - 8 * scale, game.inside.top() / 2);
     RealWindow::Run("xdotool", {"mousemove", "--window", game.Id(), QString::number(closeBox.x()),
@@ -123,7 +122,7 @@ class WineWindowTest : public QObject {
   // pixels are not all one colour.
   void textIsDrawnAtTheScreensResolution() {
     if (scale == 1) QSKIP("drawn at scale 1");
-    const QImage minutes = game.Shot().copy(At(kLabel3));
+    const QImage minutes = game.Shot().copy(At(Place("clockMinutes")));
     int mixed = 0;
     for (int y = 0; y + 1 < minutes.height(); y += 2) {
       for (int x = 0; x + 1 < minutes.width(); x += 2) {
@@ -135,9 +134,9 @@ class WineWindowTest : public QObject {
   }
 
   void giveUpEndsTheProgram() {
-    game.Click(At(kCommand1));
-    QVERIFY(game.WaitForColour(At(kLabel2), kRed, 20));
-    game.Click(At(kCmdend));
+    game.Click(At(Place("level1Button")));
+    QVERIFY(game.WaitForColour(At(Place("prompt")), kRed, 20));
+    game.Click(At(Place("giveUpButton")));
     QVERIFY(game.process.waitForFinished(5000));
     QCOMPARE(game.process.exitCode(), 0);
   }
@@ -154,14 +153,14 @@ class WineWindowTest : public QObject {
     if (keyboard) {
       RealWindow::Key(QStringLiteral("space"));  // the focus starts on level 1
     } else {
-      game.Click(At(kCommand1));
+      game.Click(At(Place("level1Button")));
     }
-    QVERIFY2(game.WaitForColour(At(kLabel2), kRed, 20), "no prompt appeared");
+    QVERIFY2(game.WaitForColour(At(Place("prompt")), kRed, 20), "no prompt appeared");
     const int guesses = PlayLevel1(keyboard);
     QVERIFY2(guesses > 0, "the game was not won");
     // Won: the banknotes stay, and the levels can be chosen again.
     QVERIFY(!ShowsChips());
-    game.Click(At(kCommand1));
+    game.Click(At(Place("level1Button")));
     bool chipsAgain = false;
     for (int i = 0; i < 100 && !chipsAgain; ++i) {
       chipsAgain = ShowsChips();

@@ -11,12 +11,12 @@
 #include <memory>
 
 #include "fake_view.h"
-#include "window/form1.h"
+#include "window/game_window.h"
 #include "window/history_list.h"
 #include "window/qt_texts.h"
 
 // The level buttons, levels 1 to 5.
-inline const char* const kLevelButtons[] = {"Command1", "Command3", "Command5", "Command6", "Command7"};
+inline const char* const kLevelButtons[] = {"level1Button", "level2Button", "level3Button", "level4Button", "level5Button"};
 
 // How many pixels of `rect` in `image` are exactly `colour`.
 inline int RealCount(const QImage& image, const QRect& rect, QRgb colour) {
@@ -41,7 +41,7 @@ inline QRect Changed(const QImage& a, const QImage& b) {
 class WindowDriver {
  public:
   // A new window whose level 1 secret is 42.
-  void OpenWindow() { form = std::make_unique<Form1>(std::make_unique<FixedRandom>(DrawFor(42, 100))); }
+  void OpenWindow() { form = std::make_unique<GameWindow>(std::make_unique<FixedRandom>(DrawFor(42, 100))); }
 
   template <class Control = QWidget>
   Control* Find(const char* name) {
@@ -56,19 +56,19 @@ class WindowDriver {
   QString Text(const char* label) { return Find<QLabel>(label)->text(); }
   QStringList Rows() {
     QStringList rows;
-    auto* list = Find<HistoryList>("List1");
+    auto* list = Find<HistoryList>("history");
     for (qsizetype i = 0; i < list->RowCount(); ++i) rows << list->RowText(i);
     return rows;
   }
   void Click(const char* button) { QTest::mouseClick(Find(button), Qt::LeftButton); }
   void Guess(const QString& text) {
-    QTest::keyClicks(Find("Text1"), text);
-    Click("Command2");
+    QTest::keyClicks(Find("entry"), text);
+    Click("playButton");
   }
   // One timer event per second of play, without waiting for them.
   bool Tick(int times) {
     for (int i = 0; i < times; ++i) {
-      if (!QMetaObject::invokeMethod(Find<QObject>("Timer1"), "timeout")) return false;
+      if (!QMetaObject::invokeMethod(Find<QObject>("clockTimer"), "timeout")) return false;
     }
     return true;
   }
@@ -79,8 +79,8 @@ class WindowDriver {
   }
   // Starts level 1 by a click; a test that needs a game to play says at once when none started.
   [[nodiscard]] bool StartLevel1() {
-    Click("Command1");
-    return Find("Command2")->isEnabled();
+    Click("level1Button");
+    return Find("playButton")->isEnabled();
   }
   // Presses Tab until `name` has the focus, as a player would.
   bool TabTo(const char* name) {
@@ -102,7 +102,7 @@ class WindowDriver {
     return QGuiApplication::primaryScreen()->grabWindow(form->winId()).toImage().copy(where);
   }
 
-  std::unique_ptr<Form1> form;
+  std::unique_ptr<GameWindow> form;
 };
 
 // The window tests' main: the Fusion style, which the checks on what is drawn

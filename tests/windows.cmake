@@ -12,7 +12,7 @@ endforeach()
 # time. The widget tests draw with FreeType, from the Liberation fonts.
 set(scale_tests ${scales})
 list(TRANSFORM scale_tests PREPEND tst_looks_scale)
-set(qt_tests tst_convert tst_game tst_decimal tst_convert_own_decimal tst_stored_color tst_netpbm ${window_tests}
+set(qt_tests tst_convert tst_game tst_decimal tst_convert_own_decimal tst_netpbm ${window_tests}
   tst_hostile ${scale_tests})
 set_tests_properties(${qt_tests} fuzz_corpus fuzz_corpus_own_decimal PROPERTIES RUN_SERIAL ON)
 set_property(TEST ${qt_tests} APPEND PROPERTY ENVIRONMENT_MODIFICATION TARVINA_QTEST_LOG=set:1)

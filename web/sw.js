@@ -9,7 +9,7 @@
 const kept = "tarvina";
 // The whole site, kept when the worker is installed, so that the first visit
 // already plays offline.
-const site = ["./", "qtloader.js", "tarvina.js", "tarvina.wasm", "manifest.webmanifest", "cup.png",
+const site = ["./", "page.js", "start.js", "qtloader.js", "tarvina.js", "tarvina.wasm", "manifest.webmanifest", "cup.png",
   "cup-192.png", "cup-512.png", "licences/GPL-3.0-or-later.txt", "licences/OFL-1.1.txt",
   "licences/fonts-notice.txt"];
 

@@ -7,8 +7,8 @@
 #include <QImage>
 
 // Reads an embedded binary netpbm image: P6 (RGB) or P7 with TUPLTYPE RGB_ALPHA.
-// The pictures are kept in this plain form because it needs no decoder: loading
-// them costs nothing, where decoding compressed files was a tenth of start-up.
+// The pictures are kept in this plain form because it needs no decoder, so
+// loading them costs next to nothing at start-up.
 // The image refers to the resource's own bytes where they are aligned for its
 // format, and to a copy where not. A missing, compressed or malformed resource
 // gives a null image.

@@ -8,9 +8,9 @@
 class QWidget;
 
 // What the program asks of the desktop it runs on beyond what Qt asks for it.
-// Each platform Qt draws on has its own file, which CMake picks:
-// platform_xcb.cpp (X11), platform_win.cpp, platform_wasm.cpp (the browser),
-// and platform_generic.cpp for any other, where all of these do nothing.
+// Each platform Qt draws on has its own folder, which CMake picks: xcb/ (X11),
+// windows/, wasm/ (the browser), and generic/ for any other, where all of
+// these do nothing.
 
 // Begins what the platform needs before the window is made (its fonts, above
 // all), side by side with the connection to the display; FinishPlatformSetUp,
@@ -20,7 +20,8 @@ void FinishPlatformSetUp();
 
 // Asks the desktop to leave the window out of its taskbar and pager. Qt marks a
 // tool window as a utility window, which most taskbars skip, but says nothing
-// to those that list every window.
+// to those that list every window. On Windows the way it is done also makes
+// wine's window managers give the window the focus (windows/platform.cpp).
 void SkipTaskbar(QWidget* window);
 
 // The frame the window manager will put around the window, asked for before the

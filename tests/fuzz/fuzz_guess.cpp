@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FakeView view;
   FixedRandom random(data[1] / 256.0);
   game::StartLevel(state, view, random, 1 + data[1] % 5);
-  view.text1 = text;
+  view.entry = text;
   game::JudgeGuess(state, view);
 
   const double guess = state.guessValue;
@@ -85,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const double expected = Reference(text);
   Require(guess == expected, "the guess is the number at the start of the text");
 
-  Require(view.rows.size() == 1, "one row per guess");
-  const std::string& row = view.rows[0];
+  Require(view.history.size() == 1, "one row per guess");
+  const std::string& row = view.history[0];
   const std::string& verdict = state.verdictText;
   Require(verdict == " Багато" || verdict == " Мало" || verdict == " Отримай виграш", "a verdict is given");
   Require(row.size() > verdict.size() && row.compare(row.size() - verdict.size(), verdict.size(), verdict) == 0,
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string shown = row.substr(0, row.size() - verdict.size());
   Require(runtime::TextToNumber(std::u16string(shown.begin(), shown.end())) == guess,
           "the row shows the guess exactly");
-  Require(view.label1.rfind("Кількість ходів -1. Час виконання: -0- хвилин, 0- секунд", 0) == 0,
+  Require(view.statusLine.rfind("Кількість ходів -1. Час виконання: -0- хвилин, 0- секунд", 0) == 0,
           "the status line counts the move");
   return 0;
 }

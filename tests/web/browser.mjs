@@ -29,6 +29,14 @@ function precompressed(file, request, headers) {
 }
 
 // On `port`, or on one the system picks.
+// The window's layout as the build wrote it beside the site
+// (window/layout_json.cpp): its size, and each control by its name, in the
+// window's pixels.
+export function layoutOf(site) {
+  const layout = JSON.parse(fs.readFileSync(path.join(site, "..", "layout.json"), "utf8"));
+  return { ...layout, controls: Object.fromEntries(layout.controls.map((control) => [control.name, control])) };
+}
+
 export async function serve(site, port = 0) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname);

@@ -11,21 +11,14 @@
 //   node phone.mjs SITE_FOLDER
 import assert from "node:assert/strict";
 import path from "node:path";
-import { analysed, findWindow, runTest, serve, startBrowser, waitFor } from "./browser.mjs";
+import { analysed, findWindow, layoutOf, runTest, serve, startBrowser, waitFor } from "./browser.mjs";
 
 const site = path.resolve(process.argv[2]);
 const { server, url } = await serve(site);
 const { browser, end } = await startBrowser();
 await browser.defaultBrowserContext().overridePermissions(url, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
 
-// The layout's rectangles, twips to the window's pixels.
-const rect = (left, top, width, height) => ({ left: left / 15, top: top / 15, width: width / 15, height: height / 15 });
-const controls = {
-  level1: rect(240, 1560, 2775, 615),
-  entry: rect(6240, 840, 2415, 615),
-  play: rect(6240, 3480, 2415, 1335),
-  history: rect(3240, 840, 2775, 4680),
-};
+const { controls } = layoutOf(site);
 
 // The share of the pixels in a band of a control, `from` and `to` parts of its
 // height down, that are its yellow (red 255, green 255, blue 128).
@@ -154,7 +147,7 @@ async function guess(game, number, typing) {
     ["typing", "Ваше число"], "a tap on the entry focuses the labelled input, which brings up a phone's keyboard");
   const before = await news();
   await typings[typing](page, String(number));
-  await tap(controls.play);
+  await tap(controls.playButton);
   const told = await waitFor(`the news of ${number}`, async () => {
     const now = await news();
     return now !== before && now;
@@ -168,7 +161,7 @@ async function guess(game, number, typing) {
 // A level-1 game by taps alone, halving the range on the verdicts, each guess
 // typed in the next of the ways.
 async function winLevel1(game) {
-  await game.tap(controls.level1);
+  await game.tap(controls.level1Button);
   await waitFor("the level's prompt", async () => (await game.news()).startsWith("Введи число від 1 до 100"), 10);
   const ways = Object.keys(typings);
   let low = 1, high = 100;
@@ -219,7 +212,7 @@ await runTest(async () => {
       });
       assertInView(after, "turned");
       game.seen = after;
-      await game.tap(controls.level1);
+      await game.tap(controls.level1Button);
       await waitFor("the prompt after turning", async () => (await game.news()).startsWith("Введи число від 1 до 100"), 10);
       await guess(game, 50, "whole");
       console.log(`turned to landscape: in view at ratio ${after.ratio.toFixed(3)}, and played on`);

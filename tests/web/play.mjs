@@ -9,25 +9,14 @@
 //   node play.mjs SITE_FOLDER
 import assert from "node:assert/strict";
 import path from "node:path";
-import { decoded, findWindow, pixels, runTest, serve, startBrowser, waitFor } from "./browser.mjs";
+import { decoded, findWindow, layoutOf, pixels, runTest, serve, startBrowser, waitFor } from "./browser.mjs";
 
 const site = path.resolve(process.argv[2]);
 const { server, url } = await serve(site);
 const { browser, end } = await startBrowser();
 
-// The layout's rectangles, twips to the page's pixels.
-const rect = (left, top, width, height) => ({ left: left / 15, top: top / 15, width: width / 15, height: height / 15 });
-const controls = {
-  level1: rect(240, 1560, 2775, 615),
-  entry: rect(6240, 840, 2415, 615),
-  play: rect(6240, 3480, 2415, 1335),
-  giveUp: rect(6240, 4920, 2415, 615),
-  picture: rect(6240, 1560, 2415, 1815),
-  prompt: rect(3600, 240, 4695, 495),
-  history: rect(3240, 840, 2775, 4680),
-  status: rect(360, 5640, 8295, 615),
-  seconds: rect(1680, 240, 1215, 1095),
-};
+const layout = layoutOf(site);
+const { controls } = layout;
 // Text colours, with the edges anti-aliasing leaves.
 const isRed = (r, g, b) => r > 150 && g < 110 && b < 110;
 const isBlue = (r, g, b) => b > 150 && r < 110 && g < 110;
@@ -70,7 +59,7 @@ async function openGame(page) {
     return found.map((row) => row.right - row.left + 1);
   };
   // The idle window shows the chips.
-  const chips = await png(controls.picture);
+  const chips = await png(controls.chipsPicture);
   return { window, centre, png, shows, rows, chips };
 }
 
@@ -81,12 +70,12 @@ async function playLevel1(game, start, guess) {
   const { png, shows, rows, chips } = game;
   await start();
   await waitFor("the prompt", () => shows(controls.prompt, isRed), 10);
-  const tick = await png(controls.seconds);
-  await waitFor("the clock to tick", async () => (await png(controls.seconds)) !== tick, 5);
+  const tick = await png(controls.clockSeconds);
+  await waitFor("the clock to tick", async () => (await png(controls.clockSeconds)) !== tick, 5);
   assert.deepEqual(await rows(), [], "a new game's history is empty");
 
   const prompt = await png(controls.prompt);
-  let status = await png(controls.status);
+  let status = await png(controls.statusLine);
   const widths = [];
   const move = async (text) => {
     await guess(text);
@@ -96,20 +85,20 @@ async function playLevel1(game, start, guess) {
     }, 10);
     assert.deepEqual(now.slice(0, -1), widths, "earlier rows stay as they were");
     widths.push(now.at(-1));
-    const newStatus = await png(controls.status);
+    const newStatus = await png(controls.statusLine);
     assert.ok(newStatus !== status, `the status line counts the move ${text}`);
     status = newStatus;
     return now.at(-1);
   };
   const tooFewOneDigit = await move("0");       // " 0 Мало"
   const tooManyThreeDigits = await move("101"); // " 101 Багато"
-  assert.ok(await shows(controls.status, isRed), "the status line is drawn");
-  assert.ok((await png(controls.picture)) === chips, "the chips show while the game goes on");
+  assert.ok(await shows(controls.statusLine, isRed), "the status line is drawn");
+  assert.ok((await png(controls.chipsPicture)) === chips, "the chips show while the game goes on");
   let low = 1, high = 100;
   for (let moves = 0; moves < 7; moves += 1) {
     const number = Math.floor((low + high) / 2);
     const width = await move(String(number));
-    if ((await png(controls.picture)) !== chips) {
+    if ((await png(controls.chipsPicture)) !== chips) {
       assert.ok(width > tooManyThreeDigits, "the winning row is the longest");
       assert.ok((await png(controls.prompt)) !== prompt, "the prompt gives way to the win message");
       assert.ok(await shows(controls.prompt, isRed), "the win message is drawn");
@@ -155,12 +144,12 @@ await runTest(async () => {
 
   const game = await openGame(page);
   const { window, centre } = game;
-  assert.equal(window.width, 593, "window width");
-  assert.equal(window.height, 460, "window height");
+  assert.equal(window.width, layout.width, "window width");
+  assert.equal(window.height, layout.height, "window height");
   // The frame Qt draws: a 26-pixel title bar and 4-pixel borders, all centred.
   const [width, height] = await page.evaluate(() => [innerWidth, innerHeight]);
   assert.ok(Math.abs(window.left + window.width / 2 - width / 2) <= 1, "centred across the page");
-  assert.ok(Math.abs(window.top - 26 + 490 / 2 - height / 2) <= 1, "centred down the page");
+  assert.ok(Math.abs(window.top - 26 + (window.height + 30) / 2 - height / 2) <= 1, "centred down the page");
 
   // The keyboard alone: the focus is on level 1 when the window shows, in the
   // entry after the start and after each guess, and Tab goes on to Play.
@@ -173,15 +162,15 @@ await runTest(async () => {
 
   // The mouse alone, in the same window.
   const click = (control) => page.mouse.click(centre(control).x, centre(control).y);
-  const won2 = await playLevel1(game, () => click(controls.level1), async (text) => {
+  const won2 = await playLevel1(game, () => click(controls.level1Button), async (text) => {
     await click(controls.entry);
     await page.keyboard.type(text);
-    await click(controls.play);
+    await click(controls.playButton);
   });
   console.log(`won with the mouse at ${won2}`);
 
   // Giving up ends the program: the window goes, the page says so and offers a new game.
-  await click(controls.giveUp);
+  await click(controls.giveUpButton);
   await page.waitForSelector("#again", { visible: true, timeout: 10000 });
   assert.match(await page.$eval("#status", (status) => status.textContent), /^Гру закінчено\./);
   assert.equal(await page.$eval("#screen", (screen) => getComputedStyle(screen).visibility), "hidden");
@@ -194,10 +183,10 @@ await runTest(async () => {
   await touchPage.setViewport({ width: 800, height: 700, hasTouch: true });
   const touchGame = await openGame(touchPage);
   const tap = (control) => touchPage.touchscreen.tap(touchGame.centre(control).x, touchGame.centre(control).y);
-  const won3 = await playLevel1(touchGame, () => tap(controls.level1), async (text) => {
+  const won3 = await playLevel1(touchGame, () => tap(controls.level1Button), async (text) => {
     await tap(controls.entry);
     await touchPage.keyboard.type(text);
-    await tap(controls.play);
+    await tap(controls.playButton);
   });
   console.log(`won by touch at ${won3}`);
   const closeBox = { x: touchGame.window.left + touchGame.window.width - 10, y: touchGame.window.top - 13 };

@@ -7,9 +7,10 @@
 //   node qt_texts.mjs SITE_FOLDER
 import assert from "node:assert/strict";
 import path from "node:path";
-import { findWindow, pixels, runTest, serve, startBrowser, waitFor } from "./browser.mjs";
+import { findWindow, layoutOf, pixels, runTest, serve, startBrowser, waitFor } from "./browser.mjs";
 
 const site = path.resolve(process.argv[2]);
+const { entry } = layoutOf(site).controls;
 const { server, url } = await serve(site);
 const { browser, end } = await startBrowser();
 
@@ -38,8 +39,8 @@ await runTest(async () => {
   // gives the menu's Undo and Select All something to do.
   assert.match(await after("the entry's focus", () => page.keyboard.press("Space")), /^Ваше число, поле введення/);
   await page.keyboard.type("50");
-  // The entry's centre, from the layout's rectangle (6240, 840, 2415, 615 twips).
-  await page.mouse.click(window.left + (6240 + 2415 / 2) / 15, window.top + (840 + 615 / 2) / 15, { button: "right" });
+  // The entry's centre.
+  await page.mouse.click(window.left + entry.left + entry.width / 2, window.top + entry.top + entry.height / 2, { button: "right" });
   // The enabled items, from the first down, until the first comes round again.
   const items = [await after("the menu's first item", () => page.keyboard.press("ArrowDown"))];
   for (let more = 0; more < 12; more += 1) {

@@ -3,7 +3,7 @@
 
 // The browser: no system fonts, no window manager, no taskbar, a page that
 // outlives the program, and the page's own parts for touch screens and screen
-// readers (page_wasm.h).
+// readers (page.h).
 
 #include <QApplication>
 #include <QEvent>
@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
-#include <emscripten.h>
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 #include <string>
@@ -21,14 +20,13 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
-#include "window/page_wasm.h"
+#include "window/wasm/page.h"
 #include "window/platform.h"
 
 namespace {
 
 // In a browser the program cannot close its page: when it ends, its window goes
-// away and the page is told (an event "tarvina-ended" on the page's window), so
-// that it can say the game is over.
+// away and the page is told, so that it can say the game is over.
 class EndWatcher : public QObject {
  public:
   using QObject::QObject;
@@ -37,7 +35,7 @@ class EndWatcher : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == qApp && event->type() == QEvent::Quit) {
       for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
-      EM_ASM(globalThis.dispatchEvent(new Event('tarvina-ended')););
+      TellPage(kEndedEvent);
     }
     return false;
   }
@@ -54,6 +52,13 @@ void DrawAgain(emscripten::val) {
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(tarvina_platform) { emscripten::function("tarvinaDrawAgain", &DrawAgain); }
+
+void TellPage(const char* kind, const char* detail) {
+  emscripten::val init = emscripten::val::object();
+  if (detail) init.set("detail", std::string(detail));
+  emscripten::val::global("window").call<void>("dispatchEvent",
+                                               emscripten::val::global("CustomEvent").new_(std::string(kind), init));
+}
 
 void StartPlatformSetUp() { StartTyping(); }
 

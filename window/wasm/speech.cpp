@@ -4,15 +4,13 @@
 // A screen reader in the browser reads the page, not the canvas Qt draws on.
 // So what the desktop hands a reader through the platform's accessibility, the
 // control the focus reaches and each move's news, is written into the page's
-// live regions instead (web/index.html), which a reader speaks as they change.
+// live regions instead (page.h), which a reader speaks as they change.
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QString>
 #include <QStringList>
-#include <emscripten/val.h>
-#include <string>
 
-#include "window/page_wasm.h"
+#include "window/wasm/page.h"
 
 namespace {
 
@@ -54,21 +52,13 @@ QString FocusLine(QAccessibleInterface* control) {
   return line;
 }
 
-// An event on the page's window, which the page writes into a live region.
-void Tell(const char* kind, const QString& text) {
-  emscripten::val init = emscripten::val::object();
-  init.set("detail", text.toStdString());
-  emscripten::val::global("window").call<void>(
-      "dispatchEvent", emscripten::val::global("CustomEvent").new_(std::string(kind), init));
-}
-
 void Speak(QAccessibleEvent* event) {
   QAccessibleInterface* subject = event->accessibleInterface();
   if (!subject || !subject->isValid()) return;
   if (event->type() == QAccessible::Focus) {
-    Tell("tarvina-focus", FocusLine(subject));
+    TellPage(kFocusEvent, FocusLine(subject).toUtf8().constData());
   } else if (event->type() == QAccessible::ObjectShow && subject->role() == QAccessible::Notification) {
-    Tell("tarvina-news", subject->text(QAccessible::Name));
+    TellPage(kNewsEvent, subject->text(QAccessible::Name).toUtf8().constData());
   }
 }
 

@@ -14,7 +14,7 @@
 #include <emscripten/bind.h>
 #include <string>
 
-#include "window/page_wasm.h"
+#include "window/wasm/page.h"
 
 namespace {
 
