@@ -81,10 +81,26 @@ take_build_lock() {
     done
     if ! flock -n -x "$fd"; then
       echo "Waiting for ${builder:-another run}, which is building $what (in $(dirname "$info"))" >&2
-      flock -x "$fd"
+      wait_for_build_lock "$fd" "$what" "$info" || return 1
     fi
   fi
   echo "process $$ ($(ps -o args= -p $$ | cut -c1-100)) since $(date '+%F %T')" >"$info"
+}
+
+# Waits for the build lock open on FD, saying every minute whom it still waits
+# for; gives up after TARVINA_QT_WAIT_MINUTES (3 hours: a first build on two
+# cores takes under one), since a builder that long is hung.
+wait_for_build_lock() {
+  local fd=$1 what=$2 info=$3 minutes=0 limit=${TARVINA_QT_WAIT_MINUTES:-180}
+  until flock -w 60 -x "$fd"; do
+    minutes=$((minutes + 1))
+    if [ "$minutes" -ge "$limit" ]; then
+      echo "Gave up after $minutes minutes waiting for $(cat "$info" 2>/dev/null || echo "another run"), which is building $what;" \
+        "if that run is gone, remove $(dirname "$info")" >&2
+      return 1
+    fi
+    echo "Still waiting, $minutes min, for $(cat "$info" 2>/dev/null || echo "another run"), which is building $what" >&2
+  done
 }
 
 # Removes everything in FOLDER but its locks and who builds it: what an
@@ -131,7 +147,7 @@ fetch_qt_source() {
   if [ ! -f "$dir/unpacked" ]; then
     mkdir -p "$dir"
     exec {fd}>>"$dir/fetch.lock"
-    take_build_lock "$fd" "Qt's source" "$dir/builder"
+    take_build_lock "$fd" "Qt's source" "$dir/builder" || { exec {fd}>&-; return 1; }
     if [ ! -f "$dir/unpacked" ]; then
       clear_all_but_locks "$dir"
       "$qt_fetch_step" "$dir" "$version" || { exec {fd}>&-; return 1; }
@@ -193,7 +209,7 @@ ensure_cached_qt() {
   qt_use_fd=$lock_fd
   if [ ! -f "$qt_entry/done" ]; then
     exec {fd}>>"$qt_entry/build.lock"
-    take_build_lock "$fd" "Qt for $platform" "$qt_entry/builder"
+    take_build_lock "$fd" "Qt for $platform" "$qt_entry/builder" || { exec {fd}>&-; return 1; }
     if [ ! -f "$qt_entry/done" ]; then
       clear_all_but_locks "$qt_entry"
       fetch_qt_source || { exec {fd}>&-; return 1; }

@@ -12,13 +12,19 @@ build_packages=(
   qt6-base-dev libxcb1-dev libfontconfig-dev
   fonts-liberation2 qt6-translations-l10n
 )
+# What the tests that play the real program take: an X server, a window
+# manager, the keys and pointer of a player, a screen reader with its buses and
+# speech, and the decimal-comma locale.
+desktop_test_packages=(
+  xvfb xauth xdotool openbox
+  orca speech-dispatcher at-spi2-core dbus-daemon x11-xkb-utils
+  locales
+)
 # What building and running the tests, the fuzzer, the benchmarks and the
 # packaging take besides.
 test_packages=(
   qt6-base-private-dev
-  xvfb xauth xdotool openbox
-  orca speech-dispatcher at-spi2-core dbus-daemon x11-xkb-utils
-  locales
+  "${desktop_test_packages[@]}"
   clang libclang-rt-14-dev valgrind
   desktop-file-utils appstream dpkg-dev file lintian reuse devscripts
 )

@@ -42,7 +42,7 @@ case $mode in
   --test)
     install_web_test_tools
     # A blind player's game in chromium takes the desktop's X server and screen reader.
-    install_missing xvfb xauth xdotool openbox orca speech-dispatcher at-spi2-core dbus-daemon x11-xkb-utils locales
+    install_missing "${desktop_test_packages[@]}"
     ensure_locale
     ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
     ;;
@@ -56,8 +56,7 @@ case $mode in
     node "$root/bench/web_lighthouse.mjs" "$build/site"
     ;;
   --serve)
-    # Python's server, on this machine only; Ctrl+C ends it.
-    echo "Serving the game on http://127.0.0.1:${TARVINA_WEB_PORT:-8080}/ (Ctrl+C ends it)"
-    exec python3 -m http.server --bind 127.0.0.1 --directory "$build/site" "${TARVINA_WEB_PORT:-8080}"
+    # As a host must serve it, precompressed copies included; on this machine only.
+    exec node "$root/scripts/serve_site.mjs" "$build/site" "${TARVINA_WEB_PORT:-8080}"
     ;;
 esac

@@ -19,6 +19,15 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Waits up to a minute for WHAT: until COMMAND succeeds, or fails the test.
+wait_until() {
+  local what=$1 deadline=$((SECONDS + 60))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "waited a minute for $what"
+    sleep 0.1
+  done
+}
 export XDG_CACHE_HOME=$work/cache WORK=$work
 
 # One run in a process group of its own, in the background: asks for the Qt of
@@ -49,7 +58,8 @@ run() {
     qt_build_step=fake_build
     ensure_cached_qt "$4" -- "-DRECIPE=$3"
     echo "$qt_entry" >"$WORK/$2.entry"
-    [ "${HOLD:-0}" = 0 ] || while [ ! -e "$WORK/release-$2" ]; do sleep 0.1; done
+    # Held at most five minutes, should the test stop before it lets go.
+    [ "${HOLD:-0}" = 0 ] || for _ in $(seq 3000); do [ ! -e "$WORK/release-$2" ] || break; sleep 0.1; done
   ' run "$source_dir" "$name" "$recipe" "$platform" >"$work/$name.log" 2>&1 &
   runs+=($!)
   eval "$name=$!"
@@ -81,7 +91,8 @@ grep -hE "^Waiting for process [0-9]+ \(.*\) since [0-9-]+ [0-9:]+, which is bui
 echo "== A build interrupted, then asked for again"
 : >"$work/builds"
 BUILD_SECONDS=60 run interrupted b
-while [ "$(count builds)" = 0 ]; do sleep 0.1; done
+started() { [ "$(count builds)" != 0 ]; }
+wait_until "the build to start" started
 kill -KILL -- "-$interrupted"
 wait "$interrupted" 2>/dev/null || true
 run again b
@@ -92,7 +103,8 @@ finish "$again" again
 echo "== Builds of other recipes, one in use and one being built, while another recipe's run drops them"
 HOLD=1 run user c
 BUILD_SECONDS=15 run builder d
-while [ ! -e "$work/user.entry" ] || [ "$(count builds)" -lt 4 ]; do sleep 0.1; done
+holding_and_building() { [ -e "$work/user.entry" ] && [ "$(count builds)" -ge 4 ]; }
+wait_until "one run to hold its Qt and another to build one" holding_and_building
 run newer e
 finish "$newer" newer
 [ "$(grep -c "^Left .*: another run uses it" "$work/newer.log")" = 2 ] ||

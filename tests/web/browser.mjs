@@ -5,54 +5,18 @@
 // 127.0.0.1, Debian's chromium started headless with a profile of its own, and
 // the game's window found on the page by its green.
 import fs from "node:fs";
-import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
 
-export const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".png": "image/png", ".txt": "text/plain; charset=utf-8", ".webmanifest": "application/manifest+json" };
+export { serve, types } from "../../scripts/serve_site.mjs";
 
-// As a real host serves a site built with its files precompressed: the
-// brotli (.br) or gzip (.gz) copy beside the file, when the browser takes that
-// encoding, with the encoding named and the type the file's own.
-function precompressed(file, request, headers) {
-  const accepted = (request.headers["accept-encoding"] || "").split(",").map((item) => item.trim().split(";")[0]);
-  headers["Vary"] = "Accept-Encoding";
-  for (const [encoding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
-    if (accepted.includes(encoding) && fs.existsSync(file + suffix)) {
-      headers["Content-Encoding"] = encoding;
-      return file + suffix;
-    }
-  }
-  return file;
-}
-
-// On `port`, or on one the system picks.
 // The window's layout as the build wrote it beside the site
 // (window/layout_json.cpp): its size, and each control by its name, in the
 // window's pixels.
 export function layoutOf(site) {
   const layout = JSON.parse(fs.readFileSync(path.join(site, "..", "layout.json"), "utf8"));
   return { ...layout, controls: Object.fromEntries(layout.controls.map((control) => [control.name, control])) };
-}
-
-export async function serve(site, port = 0) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
-    let file = path.join(site, path.normalize(name));
-    if (file.endsWith(path.sep)) file = path.join(file, "index.html");
-    if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404).end();
-      return;
-    }
-    const headers = { "Content-Type": types[path.extname(file)] || "application/octet-stream" };
-    file = precompressed(file, request, headers);
-    response.writeHead(200, headers);
-    fs.createReadStream(file).pipe(response);
-  });
-  await new Promise((done) => server.listen(port, "127.0.0.1", done));
-  return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
 // The first `name` on the PATH.
