@@ -256,13 +256,14 @@ void GameWindow::MakeControls() {
         break;
       }
       case layout::Kind::Button: {
-        const game::Level* level = layout::LevelOf(index);
+        const int number = layout::LevelOf(index);
+        const game::Level* level = number ? &game::kLevels[std::size_t(number - 1)] : nullptr;
         auto* button = new ColouredButton(Utf8(level ? level->caption : row.text), this);
         LayOut(button, row);
         if (level) {
           button->setAccessibleDescription(
               QStringLiteral("Почати гру з числом від 1 до %1").arg(level->bound, 0, 'f', 0));
-          connect(button, &QPushButton::clicked, this, [this, number = int(level - game::kLevels.data()) + 1] {
+          connect(button, &QPushButton::clicked, this, [this, number] {
             game::StartLevel(state_, *this, *random_, number);
             TellNews();
           });

@@ -150,12 +150,12 @@ static_assert(std::size(kButtons) == std::size_t(game::Button::Play) + 1);
 static_assert(std::size(kLabels) == std::size_t(game::Label::ClockSeconds) + 1);
 static_assert(std::size(kPictures) == std::size_t(game::Picture::Banknotes) + 1);
 
-// The level the control of the table's row `index` starts, or null.
-constexpr const game::Level* LevelOf(std::size_t index) {
-  for (const game::Level& level : game::kLevels) {
-    if (RowOf(level.button).index == index) return &level;
+// The level, 1 to 5, that the control of the table's row `index` starts, or 0.
+constexpr int LevelOf(std::size_t index) {
+  for (std::size_t level = 0; level < game::kLevels.size(); ++level) {
+    if (RowOf(game::kLevels[level].button).index == index) return int(level) + 1;
   }
-  return nullptr;
+  return 0;
 }
 
 // The order in which a sighted player reads the window.
@@ -186,7 +186,8 @@ static_assert(EachControlOnce(kReadingOrder), "the reading order must hold every
 consteval bool EachHasItsText() {
   for (std::size_t row = 0; row < kControlCount; ++row) {
     const Control& control = kControls[row];
-    if (LevelOf(row) ? control.kind != Kind::Button || control.text : control.kind != Kind::Picture && !control.text) {
+    if (LevelOf(row) != 0 ? control.kind != Kind::Button || control.text
+                          : control.kind != Kind::Picture && !control.text) {
       return false;
     }
   }

@@ -56,10 +56,10 @@ int main() {
               Quoted(layout::kCaption).c_str(), Pixels(layout::kClientWidth), Pixels(layout::kClientHeight));
   for (std::size_t index = 0; index < layout::kControlCount; ++index) {
     const layout::Control& control = layout::kControls[index];
-    const game::Level* level = layout::LevelOf(index);
+    const int level = layout::LevelOf(index);
     std::printf("    {\"name\": %s, \"kind\": \"%s\", \"left\": %d, \"top\": %d, \"width\": %d, \"height\": %d, \"text\": %s}%s\n",
                 Quoted(control.name).c_str(), KindName(control.kind), Pixels(control.left), Pixels(control.top),
-                Pixels(control.width), Pixels(control.height), Quoted(level ? level->caption : control.text).c_str(),
+                Pixels(control.width), Pixels(control.height), Quoted(level ? game::kLevels[std::size_t(level - 1)].caption : control.text).c_str(),
                 index + 1 < layout::kControlCount ? "," : "");
   }
   std::printf("  ],\n  \"readingOrder\": [%s],\n  \"focusOrder\": [%s]\n}\n",
