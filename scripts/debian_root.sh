@@ -279,10 +279,18 @@ in_debian_root() {
     pivot_root . .
     umount -l .
     cd /
-    # Not exec: this shell stays the first process, which reaps what ends inside.
-    status=0
+    # This shell stays the first process, which reaps what ends inside and,
+    # when its process group is told to end (unshare itself ignores it),
+    # ends everything inside; the command runs in the background so that the
+    # signal is taken at once, with the shell'"'"'s own input.
+    trap '"'"'kill -KILL -1 2>/dev/null; exit 143'"'"' TERM INT HUP
+    exec 3<&0
     env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-      TERM="${TERM:-dumb}" "$@" || status=$?
+      TERM="${TERM:-dumb}" "$@" <&3 3<&- &
+    command=$!
+    exec 3<&-
+    status=0
+    wait "$command" || status=$?
     exit "$status"
   ' in_debian_root "$dir" "$([ ${#network[@]} -eq 0 ] && echo yes || echo no)" "${#binds[@]}" "${binds[@]}" "$@"
 }
