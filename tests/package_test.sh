@@ -53,8 +53,10 @@ if ! cmp -s "${debs[0]}" "${debs[1]}"; then
 fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
+# A library may carry the suffix of Debian 13's move to a 64-bit time_t (libqt6core6t64).
+has_dependency() { [[ ", $depends," == *", $1 "* || ", $depends," == *", $1,"* ]]; }
 for need in fonts-liberation2 qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6 libfontconfig1 libxcb1 libc6; do
-  [[ ", $depends," == *", $need "* || ", $depends," == *", $need,"* ]] || fail "Depends lacks $need: $depends"
+  has_dependency "$need" || has_dependency "${need}t64" || fail "Depends lacks $need: $depends"
 done
 
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
