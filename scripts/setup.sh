@@ -14,20 +14,23 @@ build_packages=(
 )
 # What the tests that play the real program take: an X server, a window
 # manager, the keys and pointer of a player, a screen reader with its buses and
-# speech, and the decimal-comma locale.
+# speech, the decimal-comma locale, and pgrep and ps (procps), which a minimal
+# system lacks.
 desktop_test_packages=(
   xvfb xauth xdotool openbox
   orca speech-dispatcher at-spi2-core dbus-daemon x11-xkb-utils
-  locales
+  locales procps
 )
-# What building and running the tests, the fuzzer, the benchmarks and the
-# packaging take besides.
+# What building and running the tests, the benchmarks and the packaging take
+# besides.
 test_packages=(
   qt6-base-private-dev
   "${desktop_test_packages[@]}"
-  clang libclang-rt-14-dev valgrind
+  valgrind
   desktop-file-utils appstream dpkg-dev file lintian reuse devscripts
 )
+# What the fuzzer and the round built with Clang take besides.
+clang_packages=(clang libclang-rt-14-dev)
 # What the Windows build (scripts/windows.sh) takes besides the build packages:
 # the cross compiler, the icon's tools, zip, and wine (with its own fonts, which
 # draw the close box) and an X server for its tests.
@@ -36,7 +39,25 @@ windows_packages=(
   librsvg2-bin imagemagick zip
   wine64 fonts-wine xvfb xauth xdotool
 )
-packages=("${build_packages[@]}" "${test_packages[@]}")
+packages=("${build_packages[@]}" "${test_packages[@]}" "${clang_packages[@]}")
+# What making and entering the roots of other Debian releases take
+# (scripts/debian_root.sh): debootstrap, and ip for their loopback.
+debian_root_packages=(debootstrap iproute2)
+
+# The PACKAGEs (Debian 12's names) as they are called in a root of another
+# Debian release (scripts/debian_root.sh): Clang's runtime without its version
+# in the name, and every locale from locales-all, which a root that runs share
+# gets from apt alone, in place of a locale generated into it.
+packages_in_root() {
+  local p
+  for p in "$@"; do
+    case $p in
+      locales) echo locales-all ;;
+      libclang-rt-*-dev) echo libclang-rt-dev ;;
+      *) echo "$p" ;;
+    esac
+  done
+}
 # What the browser build (scripts/web.sh) and its tests take besides: the
 # compiler, and the browser the tests play in (node comes with emscripten);
 # fontTools, which renames the embedded faces and cuts the Italic down to the

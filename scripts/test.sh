@@ -13,7 +13,7 @@ set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 
 case ${1:-} in
-  "") rounds=(fuzz sanitized shipped clang windows web) ;;
+  "") rounds=(fuzz sanitized shipped clang debian windows web) ;;
   --quick) rounds=(shipped) ;;
   *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
 esac
@@ -23,6 +23,7 @@ declare -A about=(
   [sanitized]="Every Linux test, built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)"
   [shipped]="Every Linux test, built as shipped, with the package, the screen reader and real windows (build/)"
   [clang]="Every Linux test, built with Clang (build-clang/)"
+  [debian]="Every Linux test on Debian 13 and unstable, in cached roots of theirs (build-trixie/, build-sid/)"
   [windows]="The Windows build, the .exe and the zip, and its tests under wine (build-windows/)"
   [web]="The browser build and its tests in chromium (build-web/)"
 )
@@ -43,10 +44,14 @@ round_shipped() {
 
 round_clang() {
   CXX=clang++ configure_and_build "$root/build-clang" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
-  # The package, the release tree, the licences and the Qt cache were checked with GCC's build.
+  # The package, the release tree, the licences and the caches were checked with GCC's build.
   ctest --test-dir "$root/build-clang" --output-on-failure -j "$tests_at_once" \
-    -E '^(package|release_tree|reuse_lint|qt_cache)$|_valgrind$'
+    -E '^(package|release_tree|reuse_lint|qt_cache|debian_root)$|_valgrind$'
 }
+
+# Today's Debian releases, each with its own compiler, CMake, Qt and Orca,
+# one build as shipped each (scripts/debian_today.sh).
+round_debian() { bash "$root/scripts/debian_today.sh" trixie sid; }
 
 round_windows() { bash "$root/scripts/windows.sh" --test; }
 
