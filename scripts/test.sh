@@ -43,9 +43,10 @@ round_shipped() {
 
 round_clang() {
   CXX=clang++ configure_and_build "$root/build-clang" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
-  # The package, the release tree, the licences and the Qt cache were checked with GCC's build.
+  # The developers' own checks (the package, the release tree, the licences and
+  # the Qt cache) and valgrind's were run with GCC's build.
   ctest --test-dir "$root/build-clang" --output-on-failure -j "$tests_at_once" \
-    -E '^(package|release_tree|reuse_lint|qt_cache)$|_valgrind$'
+    --label-exclude developer -E '_valgrind$'
 }
 
 round_windows() { bash "$root/scripts/windows.sh" --test; }

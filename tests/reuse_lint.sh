@@ -6,6 +6,8 @@
 # release tarball, or no git installed) reuse would look at every file, build
 # folders included, so it looks at a copy without what .gitignore leaves out.
 set -euo pipefail
+source "$(dirname "$0")/needs.sh"
+needs reuse
 source "$(dirname "$0")/../scripts/setup.sh"
 source_dir=$(cd "$1" && pwd -P)
 if own_checkout "$source_dir"; then

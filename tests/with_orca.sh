@@ -17,6 +17,13 @@
 # and the test skips (status 77) while another Orca of this user runs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/needs.sh"
+needs "${screen_reader_programs[@]}"
+# Orca speaks the language of the locale, Ukrainian, as a player here hears it.
+if [ "$(LC_ALL=uk_UA.UTF-8 locale charmap 2>/dev/null)" != UTF-8 ]; then
+  echo "Skipped: the locale uk_UA.UTF-8 is not installed (scripts/setup.sh's ensure_locale makes it)." >&2
+  exit 77
+fi
 work=$(mktemp -d)
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
 export XDG_RUNTIME_DIR="$work/runtime"
