@@ -14,26 +14,27 @@ build_packages=(
 )
 # What the tests that play the real program take: an X server, a window
 # manager, the keys and pointer of a player, a screen reader with its buses and
-# speech (procps: pgrep, which a minimal system lacks), and the decimal-comma
-# locale.
+# speech, the decimal-comma locale, and pgrep and ps (procps), which a minimal
+# system lacks.
 desktop_test_packages=(
   xvfb xauth xdotool openbox
-  orca speech-dispatcher at-spi2-core dbus-daemon dbus-bin procps x11-xkb-utils
-  locales
+  orca speech-dispatcher at-spi2-core dbus-daemon dbus-bin x11-xkb-utils
+  locales procps
 )
 # What building the Debian package takes besides (scripts/package.sh, the
 # Build-Depends in debian/control without the tests').
 package_packages=(dpkg-dev debhelper)
-# What building and running the tests, the fuzzer, the benchmarks and the
-# packaging take besides: those a package build runs (debian/control's
-# Build-Depends for them), then the developers' own.
+# What building and running the tests, the benchmarks and the packaging take
+# besides: those a package build runs (debian/control's Build-Depends for
+# them), then the developers' own.
 test_packages=(
   qt6-base-private-dev
   "${desktop_test_packages[@]}"
   valgrind desktop-file-utils appstream
-  clang libclang-rt-14-dev
   "${package_packages[@]}" file lintian reuse devscripts
 )
+# What the fuzzer and the round built with Clang take besides.
+clang_packages=(clang libclang-rt-14-dev)
 # What the Windows build (scripts/windows.sh) takes besides the build packages:
 # the cross compiler, the icon's tools, zip, and wine (with its own fonts, which
 # draw the close box) and an X server for its tests.
@@ -42,7 +43,22 @@ windows_packages=(
   librsvg2-bin imagemagick zip
   wine64 fonts-wine xvfb xauth xdotool
 )
-packages=("${build_packages[@]}" "${test_packages[@]}")
+packages=("${build_packages[@]}" "${test_packages[@]}" "${clang_packages[@]}")
+
+# The PACKAGEs (Debian 12's names) as they are called in a root of another
+# Debian release (scripts/debian_root.sh): Clang's runtime without its version
+# in the name, and every locale from locales-all, which a root that runs share
+# gets from apt alone, in place of a locale generated into it.
+packages_in_root() {
+  local p
+  for p in "$@"; do
+    case $p in
+      locales) echo locales-all ;;
+      libclang-rt-*-dev) echo libclang-rt-dev ;;
+      *) echo "$p" ;;
+    esac
+  done
+}
 # What the browser build (scripts/web.sh) and its tests take besides: the
 # compiler, and the browser the tests play in (node comes with emscripten);
 # fontTools, which renames the embedded faces and cuts the Italic down to the
