@@ -13,7 +13,7 @@ set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 
 case ${1:-} in
-  "") rounds=(fuzz sanitized shipped clang windows web) ;;
+  "") rounds=(fuzz sanitized shipped debian clang windows web) ;;
   --quick) rounds=(shipped) ;;
   *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
 esac
@@ -22,6 +22,7 @@ declare -A about=(
   [fuzz]="Fuzzing the entry text through the rules (build-fuzz/)"
   [sanitized]="Every Linux test, built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)"
   [shipped]="Every Linux test, built as shipped, with the package, the screen reader and real windows (build/)"
+  [debian]="The Debian package built in clean Debian 12 and 13 roots, its tests run, linted, installed and purged (build-debian/)"
   [clang]="Every Linux test, built with Clang (build-clang/)"
   [windows]="The Windows build, the .exe and the zip, and its tests under wine (build-windows/)"
   [web]="The browser build and its tests in chromium (build-web/)"
@@ -48,6 +49,8 @@ round_clang() {
   ctest --test-dir "$root/build-clang" --output-on-failure -j "$tests_at_once" \
     --label-exclude developer -E '_valgrind$'
 }
+
+round_debian() { bash "$root/scripts/debian_build.sh"; }
 
 round_windows() { bash "$root/scripts/windows.sh" --test; }
 
