@@ -64,13 +64,14 @@ apt_in_root() {
 # package manager's own records and logs, and the folders each process gets.
 root_listing() {
   in_debian_root "$1" bash -c '
-    find / -xdev \( -path /proc -o -path /sys -o -path /dev -o -path /run -o -path /tmp -o -path /build \
-      -o -path /var/lib/dpkg -o -path /var/lib/apt -o -path /var/cache/apt -o -path /var/cache/debconf \
-      -o -path /var/log -o -path /var/cache/ldconfig \) -prune -o -printf "%y %m %u:%g %p\n" | sort -k4 |
-      while read -r type mode owner path; do
-        if [ "$type" = f ]; then echo "$type $mode $owner $path $(sha256sum <"$path" | cut -c1-16)"
-        else echo "$type $mode $owner $path"; fi
-      done'
+    set -o pipefail
+    kept() {
+      find / -xdev \( -path /proc -o -path /sys -o -path /dev -o -path /run -o -path /tmp -o -path /build \
+        -o -path /var/lib/dpkg -o -path /var/lib/apt -o -path /var/cache/apt -o -path /var/cache/debconf \
+        -o -path /var/log -o -path /var/cache/ldconfig \) -prune -o "$@"
+    }
+    kept -printf "%y %m %u:%g %p\n" | LC_ALL=C sort -k4
+    kept -type f -print0 | LC_ALL=C sort -z | xargs -0 -r sha256sum'
 }
 
 for suite in "$@"; do
