@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -61,7 +62,14 @@ class Natural {
       }
       if (carry != 0) limbs_.push_back(carry);
     }
-    limbs_.insert(limbs_.begin(), static_cast<std::size_t>(whole), 0);
+    // Grown, moved up and zero-filled rather than inserted at the front: GCC 16
+    // at -O3 takes vector::insert here for a delete of a pointer into the block
+    // (a false -Wfree-nonheap-object).
+    if (whole == 0) return;
+    const std::size_t size = limbs_.size();
+    limbs_.resize(size + static_cast<std::size_t>(whole));
+    std::move_backward(limbs_.begin(), limbs_.begin() + static_cast<std::ptrdiff_t>(size), limbs_.end());
+    std::fill_n(limbs_.begin(), whole, 0u);
   }
 
   void ShiftRightOne() {

@@ -77,7 +77,6 @@ debootstrap_root() {
   local dir=$1 suite=$2 mirror
   mirror=$(debian_archive debian)
   [ -n "$mirror" ] || { echo "cannot tell which Debian archive the machine's apt uses" >&2; return 1; }
-  command -v debootstrap >/dev/null || install_missing debootstrap
   debootstrap --variant=buildd "$suite" "$dir" "$mirror" &&
     write_debian_apt_config "$dir" "$suite" &&
     in_debian_root "$dir" --network apt-get -q update &&
@@ -145,6 +144,7 @@ ensure_debian_root() {
   esac
   entry=$tarvina_cache/debian-$suite
   debian_root=$entry/root
+  install_missing "${debian_root_packages[@]}"
   if [ -f "$entry/done" ] && ! root_is_stale "$entry" &&
     [ -z "$(missing_in_root "$debian_root" "$@")" ]; then
     hold_debian_root "$suite"

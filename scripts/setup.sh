@@ -44,6 +44,9 @@ windows_packages=(
   wine64 fonts-wine xvfb xauth xdotool
 )
 packages=("${build_packages[@]}" "${test_packages[@]}" "${clang_packages[@]}")
+# What making and entering the roots of other Debian releases take
+# (scripts/debian_root.sh): debootstrap, and ip for their loopback.
+debian_root_packages=(debootstrap iproute2)
 
 # The PACKAGEs (Debian 12's names) as they are called in a root of another
 # Debian release (scripts/debian_root.sh): Clang's runtime without its version

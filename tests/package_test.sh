@@ -37,8 +37,10 @@ version=$(dpkg-deb -f "$deb" Version)
 [ "${version%-*}" = "$cmake_version" ] || fail "the package's version $version is not CMake's project version $cmake_version"
 
 depends=$(dpkg-deb -f "$deb" Depends)
+# A library may carry the suffix of Debian 13's move to a 64-bit time_t (libqt6core6t64).
+has_dependency() { [[ ", $depends," == *", $1 "* || ", $depends," == *", $1,"* ]]; }
 for need in fonts-liberation2 qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6 libfontconfig1 libxcb1 libc6; do
-  [[ ", $depends," == *", $need "* || ", $depends," == *", $need,"* ]] || fail "Depends lacks $need: $depends"
+  has_dependency "$need" || has_dependency "${need}t64" || fail "Depends lacks $need: $depends"
 done
 
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
@@ -52,11 +54,17 @@ expected=$(printf '%s\n' ./usr/games/tarvina "./usr/share/applications/$id.deskt
 # Debian's own checks, with no overrides, on the source and binary packages.
 # A first upload to Debian closes the bug that announced it (an ITP); the
 # project's own package is no upload to Debian and closes none, so lintian
-# warns of that, and only of that.
+# warns of that, which passes.
 findings=$(lintian --no-override "$changes" 2>&1 | grep -E '^[EW]: ' | grep -v ': initial-upload-closes-no-bugs ' || true)
-[ -z "$findings" ] || fail "lintian:"$'\n'"$findings"
-
 dpkg-deb -x "$deb" "$work/root"
+# From Debian 13 on lintian has AppStream 1.0 validate the installed tree, which
+# fails it for the homepage the game does not have (README, "For packagers"):
+# that warning passes when AppStream finds nothing else.
+validation_failed='W: tarvina: appstream-metadata-validation-failed '
+if grep -q "^$validation_failed" <<<"$findings" && "$here/metainfo_valid.sh" "$work/root" >/dev/null; then
+  findings=$(grep -v "^$validation_failed" <<<"$findings" || true)
+fi
+[ -z "$findings" ] || fail "lintian:"$'\n'"$findings"
 
 # Built with Debian's hardening flags.
 hardening=$(hardening-check "$work/root/usr/games/tarvina" 2>&1) || true
@@ -77,7 +85,7 @@ if ! grep -qF 'Fortify Source functions: yes' <<<"$hardening"; then
 fi
 
 desktop-file-validate "$work/root/usr/share/applications/$id.desktop"
-appstreamcli validate --no-net --no-color "$work/root/usr/share/metainfo/$id.metainfo.xml" >/dev/null
+"$here/metainfo_valid.sh" "$work/root/usr/share/metainfo/$id.metainfo.xml" >/dev/null
 bash "$here/under_xvfb.sh" bash "$here/shows_window.sh" "$work/root/usr/games/tarvina"
 
 # What a package build takes is what the project's scripts install.

@@ -210,7 +210,8 @@ class AccessibilityTest : public QObject, private WindowDriver {
   // Each move's news, as a screen reader gets it: the window's notification is
   // shown once, saying what the move changed, the news before it hidden first
   // (a reader speaks a notification as it comes into view, so the same words
-  // twice are told twice); a clock tick tells nothing.
+  // twice are told twice) and its new name told before it shows; a clock tick
+  // tells nothing.
   void eachMoveIsToldAsNews_data() {
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QString>("step");  // a button, a guess, or "tick"
@@ -252,11 +253,13 @@ class AccessibilityTest : public QObject, private WindowDriver {
       if (event->accessibleInterface() != told) continue;
       if (event->type() == QAccessible::ObjectShow) changes << "shown";
       if (event->type() == QAccessible::ObjectHide) changes << "hidden";
+      if (event->type() == QAccessible::NameChanged) changes << "renamed";
     }
-    // Every step before this one told something.
+    // Every step before this one told something. The new words are named
+    // before they show: a reader that keeps names would say the old ones.
     const QStringList expected = news.isEmpty()       ? QStringList{}
-                                 : before.isEmpty() ? QStringList{"shown"}
-                                                    : QStringList{"hidden", "shown"};
+                                 : before.isEmpty() ? QStringList{"renamed", "shown"}
+                                                    : QStringList{"hidden", "renamed", "shown"};
     QCOMPARE(changes, expected);
     if (!news.isEmpty()) QCOMPARE(told->text(QAccessible::Name), news);
     QCOMPARE(told->state().invisible, before.isEmpty() && news.isEmpty());

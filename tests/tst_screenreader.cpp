@@ -57,6 +57,15 @@ class Speech {
       QTest::qWait(50);
     }
   }
+  // Waits for a notification and returns what it told, or an empty string.
+  // Orca 43 says the role and the text as one utterance, «сповіщення Введи
+  // число від 1 до 100.»; Orca 48 says the role apart, then the text.
+  QString WaitForNews() {
+    const QRegularExpressionMatch told = WaitFor(QStringLiteral("^сповіщення(?: (.+))?$"));
+    if (!told.hasMatch()) return {};
+    if (told.hasCaptured(1)) return told.captured(1);
+    return WaitFor(QStringLiteral("^.+$")).captured(0);
+  }
   const char* Failure() const { return failure_.constData(); }
   QStringList Heard() const { return lines_; }
   QStringList HeardSince(qsizetype line) const { return lines_.mid(line); }
@@ -168,7 +177,7 @@ class ScreenReaderTest : public QObject {
     Key("Tab");
     if (!speech.WaitFor(QStringLiteral("^Грати ")).hasMatch()) return {};
     Key("space");
-    return speech.WaitFor(QStringLiteral("^сповіщення (.*)$")).captured(1);
+    return speech.WaitForNews();
   }
 
  private slots:
@@ -224,7 +233,9 @@ class ScreenReaderTest : public QObject {
   void aGameIsWonByEar() {
     const qsizetype start = speech.Position();
     Key("space");
-    QVERIFY2(speech.WaitFor(QStringLiteral("^сповіщення Введи число від 1 до 100\\.?$")).hasMatch(), speech.Failure());
+    const QString prompt = speech.WaitForNews();
+    QVERIFY2(QRegularExpression(QStringLiteral("^Введи число від 1 до 100\\.?$")).match(prompt).hasMatch(),
+             prompt.isEmpty() ? speech.Failure() : qPrintable(prompt));
     int low = 1, high = 100, moves = 0;
     QString row;
     const QRegularExpression verdict(QStringLiteral("^ ?(-?\\d+) (Багато|Мало|Отримай виграш)\\. Кількість ходів -(\\d+)\\. "
@@ -259,7 +270,7 @@ class ScreenReaderTest : public QObject {
     constexpr quint64 kShowing = quint64(1) << 25;
     const Reference news = controls.last();
     QCOMPARE(Role(news), 101u);  // ATSPI_ROLE_NOTIFICATION
-    QVERIFY2(!Name(news).isEmpty() && row.startsWith(Name(news)), qPrintable(Name(news)));
+    QVERIFY2(!Name(news).isEmpty() && row.trimmed().startsWith(Name(news).trimmed()), qPrintable(Name(news)));
     QVERIFY(States(news) & kShowing);
   }
 
@@ -303,7 +314,8 @@ class ScreenReaderTest : public QObject {
       if (speech.WaitFor(kFocusReached).captured(0).startsWith(QStringLiteral("Рівень1 "))) break;
     }
     Key("space");
-    QVERIFY2(speech.WaitFor(QStringLiteral("^сповіщення Введи число від 1 до 100")).hasMatch(), speech.Failure());
+    const QString prompt = speech.WaitForNews();
+    QVERIFY2(prompt.startsWith(QStringLiteral("Введи число від 1 до 100")), prompt.isEmpty() ? speech.Failure() : qPrintable(prompt));
     QTRY_COMPARE_WITH_TIMEOUT(removals.count(list), rows, kSpeechDeadline);
     QCOMPARE(Children(children[9]).size(), 0);
   }

@@ -6,6 +6,8 @@
 //   window_shot PROGRAM SCALE OUT.png              writes it
 //   window_shot PROGRAM SCALE --compare REF.png    fails when REF differs from it
 //                                                  by more than anti-aliasing noise
+//   window_shot ... --desktop-fonts                the same with the font settings a
+//                                                  desktop publishes as X resources
 // scripts/screenshot.sh writes docs/screenshot.png and docs/screenshot-scale2.png
 // this way; the tests compare them.
 #include <QGuiApplication>
@@ -40,12 +42,30 @@ bool Differs(QRgb a, QRgb b) {
 
 }  // namespace
 
+// Font settings as a desktop publishes them to X programs in the root window's
+// resources (as xrdb does): full hinting, and the screen's subpixel order for
+// coloured anti-aliasing. What the window's text looks like must not depend on them.
+bool PublishDesktopFontSettings() {
+  const QByteArray resources = "Xft.antialias:\t1\nXft.hinting:\t1\nXft.hintstyle:\thintfull\nXft.rgba:\trgb\n";
+  xcb_connection_t* connection = RealWindow::Connection();
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  xcb_generic_error_t* error = xcb_request_check(
+      connection, xcb_change_property_checked(connection, XCB_PROP_MODE_REPLACE, root, XCB_ATOM_RESOURCE_MANAGER,
+                                              XCB_ATOM_STRING, 8, uint32_t(resources.size()), resources.constData()));
+  std::free(error);
+  return !error;
+}
+
 int main(int argc, char* argv[]) {
   QGuiApplication app(argc, argv);
-  const QStringList arguments = app.arguments();
+  QStringList arguments = app.arguments();
+  if (arguments.last() == QLatin1String("--desktop-fonts")) {
+    arguments.removeLast();
+    if (!PublishDesktopFontSettings()) return Fail(QStringLiteral("cannot set the X server's resources"));
+  }
   const bool compare = arguments.size() == 5 && arguments[3] == QLatin1String("--compare");
   if (arguments.size() != 4 && !compare) {
-    return Fail(QStringLiteral("usage: window_shot PROGRAM SCALE OUT.png | PROGRAM SCALE --compare REF.png"));
+    return Fail(QStringLiteral("usage: window_shot PROGRAM SCALE OUT.png | PROGRAM SCALE --compare REF.png [--desktop-fonts]"));
   }
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("QT_SCALE_FACTOR"), arguments[2]);

@@ -78,7 +78,10 @@ DefaultLanguage "uk"
 AudioOutputMethod "libao"
 EOF
 cat >"$XDG_CONFIG_HOME/speech-dispatcher/modules/logger.conf" <<EOF
-GenericExecuteSynth "$work/say \"\$DATA\""
+# The module puts the text into a shell command, escaping single quotes only:
+# in double quotes, a quote or a backquote in the text breaks the command, and
+# speech-dispatcher then waits on the module for good.
+GenericExecuteSynth "$work/say '\$DATA'"
 GenericLanguage "uk" "uk" "utf-8"
 # Each utterance whole, not cut into sentences: a mark that none of them holds.
 GenericDelimiters "~"

@@ -44,6 +44,11 @@ class WindowAccessible final : public QAccessibleWidget {
     const auto found = std::find(children.cbegin(), children.cend(), child);
     return found == children.cend() ? -1 : int(found - children.cbegin());
   }
+  // Named by its caption. Qt 6.11 asks the native window for its title, which
+  // a window not yet shown, or on a platform that keeps none, does not have.
+  QString text(QAccessible::Text kind) const override {
+    return kind == QAccessible::Name ? window_->windowTitle() : QAccessibleWidget::text(kind);
+  }
 
  private:
   QList<QAccessibleInterface*> Children() const {
@@ -89,6 +94,7 @@ QFont LayoutFont(layout::Font text) {
   font.setPointSizeF(text.points);
   font.setBold(text.bold);
   font.setItalic(text.italic);
+  FixTextRendering(font);
   return font;
 }
 

@@ -223,15 +223,51 @@ class HistoryRowAccessible final : public QAccessibleInterface {
   int row_;
 };
 
+// Whether Qt itself tells readers that an interface with no object of its own
+// is gone when it is deleted while a reader listens, as Qt 6.11 does and
+// earlier versions do not: asked of Qt once, by deleting such an interface
+// with the events looked at meanwhile (and kept from the reader).
+class StandIn final : public QAccessibleInterface {
+ public:
+  bool isValid() const override { return true; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return nullptr; }
+  QAccessibleInterface* parent() const override { return nullptr; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessible::Role role() const override { return QAccessible::ListItem; }
+  QString text(QAccessible::Text) const override { return {}; }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override { return {}; }
+  QAccessible::State state() const override { return {}; }
+};
+QAccessible::Id standInId = 0;
+bool standInTold = false;
+bool QtTellsDeletions() {
+  static const bool tells = [] {
+    standInId = QAccessible::registerAccessibleInterface(new StandIn);
+    const QAccessible::UpdateHandler theirs = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+      if (event->type() == QAccessible::ObjectDestroyed && event->uniqueId() == standInId) standInTold = true;
+    });
+    QAccessible::deleteAccessibleInterface(standInId);
+    QAccessible::installUpdateHandler(theirs);
+    return standInTold;
+  }();
+  return tells;
+}
+
 class HistoryListAccessible final : public QAccessibleWidget {
  public:
   explicit HistoryListAccessible(HistoryList* list) : QAccessibleWidget(list, QAccessible::List) {}
   ~HistoryListAccessible() override { Forget(); }
 
   // Each row a reader was handed is announced as removed, while it still is
-  // one, and deleted even when no reader listens any more.
+  // one, and deleted even when no reader listens any more; once, where Qt
+  // announces it as it deletes it.
   void RowsGone() {
-    if (QAccessible::isActive()) {
+    if (QAccessible::isActive() && !QtTellsDeletions()) {
       for (auto row = rows_.cbegin(); row != rows_.cend(); ++row) {
         QAccessibleEvent gone(QAccessible::accessibleInterface(row.value()), QAccessible::ObjectDestroyed);
         QAccessible::updateAccessibility(&gone);

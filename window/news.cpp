@@ -60,6 +60,10 @@ void News::Tell(const QString& text) {
   text_ = text;
   shown_ = true;
   if (heard) {
+    // Readers keep an object's name until told it changed (Orca 48 speaks
+    // the name it kept when the news shows), so they are told first.
+    QAccessibleEvent named(Interface(), QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
     QAccessibleEvent shown(Interface(), QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
   }

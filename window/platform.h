@@ -5,6 +5,7 @@
 
 #include <QMargins>
 
+class QFont;
 class QWidget;
 
 // What the program asks of the desktop it runs on beyond what Qt asks for it.
@@ -17,6 +18,10 @@ class QWidget;
 // once the application exists, completes it.
 void StartPlatformSetUp();
 void FinishPlatformSetUp();
+
+// Sets the layout's text the same whatever the desktop's own font settings
+// are, as the layout was drawn for it.
+void FixTextRendering(QFont& font);
 
 // Asks the desktop to leave the window out of its taskbar and pager. Qt marks a
 // tool window as a utility window, which most taskbars skip, but says nothing

@@ -7,5 +7,6 @@
 
 void StartPlatformSetUp() {}
 void FinishPlatformSetUp() {}
+void FixTextRendering(QFont&) {}
 void SkipTaskbar(QWidget*) {}
 QMargins FrameExtents(QWidget*) { return {}; }

@@ -90,6 +90,10 @@ void FinishPlatformSetUp() {
   StartSpeech();
 }
 
+// The embedded faces are drawn as Qt's FreeType engine draws them, with no
+// desktop settings to follow.
+void FixTextRendering(QFont&) {}
+
 void SkipTaskbar(QWidget*) {}
 
 // The title bar and border Qt draws around the window on the page, so that the

@@ -13,6 +13,8 @@
 
 void StartPlatformSetUp() {}
 void FinishPlatformSetUp() {}
+// Windows draws the text with its own settings, as for every program.
+void FixTextRendering(QFont&) {}
 // The tool window is out of the taskbar already; an owner, hidden and never
 // shown, keeps it out too, and makes wine show it to an X11 window manager as a
 // dialog that skips the taskbar rather than as a plain window that does, which

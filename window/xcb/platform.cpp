@@ -11,6 +11,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QEventLoop>
+#include <QFont>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
@@ -106,6 +107,18 @@ void StartPlatformSetUp() { fontConfiguration = std::thread([] { FcInit(); }); }
 
 void FinishPlatformSetUp() {
   if (fontConfiguration.joinable()) fontConfiguration.join();
+}
+
+// The layout was drawn for Debian's fontconfig defaults: glyphs hinted
+// vertically only, anti-aliased in grey. Desktops publish font settings of their
+// own as X resources (Xft.hintstyle, Xft.rgba), which Qt 6.4 takes before
+// fontconfig's on GNOME, Unity and Xfce only, and Qt 6.8 on every desktop but
+// KDE, LXQt and UKUI: there full hinting sets the text at other widths and
+// subpixel order colours its edges. So the text asks for the defaults itself.
+// On a screen that scales Qt hints nothing whatever is asked, and that stays.
+void FixTextRendering(QFont& font) {
+  if (qFuzzyCompare(qApp->devicePixelRatio(), qreal(1))) font.setHintingPreference(QFont::PreferVerticalHinting);
+  font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoSubpixelAntialias));
 }
 
 void SkipTaskbar(QWidget* window) {
