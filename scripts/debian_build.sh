@@ -126,18 +126,15 @@ for suite in "$@"; do
     tarvina_${version}_$arch.changes $dsc" >"$logs/$suite-lintian.log" 2>&1 || true
   sed 's/^/  /' "$logs/$suite-lintian.log"
   allowed='initial-upload-closes-no-bugs'
-  # appstream 1.0 (Debian 13) warns of a metainfo without a homepage, which the
-  # project has none of, and lintian passes that on; allowed only while it is
-  # the one thing appstream warns of.
-  if grep -q ': appstream-metadata-validation-failed ' "$logs/$suite-lintian.log"; then
-    in_debian_root "$dir" --bind "$root/packaging:/packaging" \
-      appstreamcli validate --no-net --no-color /packaging/ua.tarvina.Tarvina.metainfo.xml \
-      >"$logs/$suite-appstream.log" 2>&1 || true
-    others=$(grep -E '^[EW]: ' "$logs/$suite-appstream.log" | grep -v ':~: url-homepage-missing$' || true)
-    if [ -z "$others" ] && grep -q ':~: url-homepage-missing$' "$logs/$suite-appstream.log"; then
-      allowed+='|appstream-metadata-validation-failed'
-      echo "  (appstream's warning: $(grep -E '^W: ' "$logs/$suite-appstream.log"))"
-    fi
+  # AppStream 1.0 and later fail the installed tree for the homepage the game
+  # does not have, and lintian passes that on: allowed only while AppStream's
+  # report, by the release's appstreamcli, holds nothing else.
+  if grep -q ': appstream-metadata-validation-failed ' "$logs/$suite-lintian.log" &&
+    in_debian_root "$dir" --bind "$root/tests:/tarvina-tests" sh -c \
+      "dpkg-deb -x /build/tarvina_${version}_$arch.deb /tmp/unpacked && sh /tarvina-tests/metainfo_valid.sh /tmp/unpacked" \
+      >"$logs/$suite-appstream.log" 2>&1; then
+    allowed+='|appstream-metadata-validation-failed'
+    echo "  (AppStream's report: $(grep -E '^ *W: ' "$logs/$suite-appstream.log" | sed 's/^ *//'))"
   fi
   findings=$(grep -E '^[EW]: ' "$logs/$suite-lintian.log" | grep -vE ": ($allowed) " || true)
   [ -z "$findings" ] || fail "lintian in $suite:"$'\n'"$findings"

@@ -6,7 +6,8 @@
 # them), from a copy of the sources, and checks them: the version is the
 # project's, the Depends and the files are as they should be, lintian finds
 # nothing at the error and warning levels in the source and binary packages
-# but the one tag a package of the project's own must carry (below), the
+# but the ITP a package of the project's own does not close, and AppStream's
+# homepage where that is all AppStream reports (below), the
 # program is hardened, the desktop files are valid, the unpacked program opens
 # its window, and every Build-Depends is among the packages scripts/setup.sh
 # installs. Nothing is installed: the clean Debian roots of
