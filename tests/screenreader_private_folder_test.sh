@@ -3,11 +3,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The screen reader's session started from a folder that only its owner can
 # enter, as a checkout in root's home or in a mktemp -d folder is: the test
-# scripts copied there, with a command there too, and with one that every
-# user can run. Both must bring Orca up and run the command. Under root, the
+# scripts copied there, with a command there, with a script there run by a
+# program anyone can run (as the browser test runs node), and with a command
+# anyone can run. Each must bring Orca up and run the command. Under root, the
 # session runs as nobody, who cannot read the copied scripts or the private
-# command: its own scripts must run from a copy of its own, and a command
-# out of nobody's reach keeps the session as root.
+# command: its own scripts must run from a copy of its own, and a command or
+# an argument out of nobody's reach keeps the session as root.
 #   tests/screenreader_private_folder_test.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -50,6 +51,17 @@ if [ "$(id -u)" -eq 0 ]; then
     { cat "$private/private-command.log" >&2; fail "the session did not run as root, saying why, for a command nobody cannot reach"; }
 fi
 echo "from a private folder, with a command there: $(grep -m 1 '^ran as ' "$private/private-command.log")"
+
+# A program anyone can run with a script in the private folder, as the browser
+# test runs node with its script: the same.
+run private-script sh "$private/tests/heard.sh"
+grep -q "^ran as " "$private/private-script.log" || { cat "$private/private-script.log" >&2; fail "the private script did not run"; }
+if [ "$(id -u)" -eq 0 ]; then
+  grep -q "^ran as root," "$private/private-script.log" &&
+    grep -q "nobody cannot reach $private/tests/heard.sh" "$private/private-script.log" ||
+    { cat "$private/private-script.log" >&2; fail "the session did not run as root, saying why, for a script nobody cannot reach"; }
+fi
+echo "from a private folder, with a script there: $(grep -m 1 '^ran as ' "$private/private-script.log")"
 
 # A command every user can run: under root, the session runs as nobody,
 # where user namespaces allow it, from its copy of the private scripts.
