@@ -10,7 +10,7 @@ set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 install_missing "${packages[@]}"
 dir="$root/build-bench"
-configure_and_build "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+configure_and_build "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTARVINA_BENCHMARKS=ON >/dev/null
 echo
 bash "$root/tests/under_xvfb.sh" "$dir/bench/bench_startup" "${1:-21}" "$dir/tarvina" \
   "$dir/bench/bench_floor" --instructions

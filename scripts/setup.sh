@@ -18,16 +18,20 @@ build_packages=(
 # system lacks.
 desktop_test_packages=(
   xvfb xauth xdotool openbox
-  orca speech-dispatcher at-spi2-core dbus-daemon x11-xkb-utils
+  orca speech-dispatcher at-spi2-core dbus-daemon dbus-bin x11-xkb-utils
   locales procps
 )
+# What building the Debian package takes besides (scripts/package.sh, the
+# Build-Depends in debian/control without the tests').
+package_packages=(dpkg-dev debhelper)
 # What building and running the tests, the benchmarks and the packaging take
-# besides.
+# besides: those a package build runs (debian/control's Build-Depends for
+# them), then the developers' own.
 test_packages=(
   qt6-base-private-dev
   "${desktop_test_packages[@]}"
-  valgrind
-  desktop-file-utils appstream dpkg-dev file lintian reuse devscripts
+  valgrind desktop-file-utils appstream
+  "${package_packages[@]}" file lintian reuse devscripts
 )
 # What the fuzzer and the round built with Clang take besides.
 clang_packages=(clang libclang-rt-14-dev)
@@ -126,7 +130,7 @@ ensure_locale() {
 # The time a reproducible build stamps on what it makes: SOURCE_DATE_EPOCH where
 # set, else the date of the sources' own last commit, else (no git, or sources
 # that merely sit inside some other repository) the newest entry's in
-# packaging/changelog.
+# debian/changelog.
 export_source_date() {
   local sources=$1
   if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
@@ -135,7 +139,7 @@ export_source_date() {
       SOURCE_DATE_EPOCH=$(git -C "$sources" log -1 --format=%ct 2>/dev/null) || SOURCE_DATE_EPOCH=
     fi
     [ -n "$SOURCE_DATE_EPOCH" ] ||
-      SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$sources/packaging/changelog" -STimestamp)
+      SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$sources/debian/changelog" -STimestamp)
   fi
   export SOURCE_DATE_EPOCH
 }
@@ -161,6 +165,32 @@ copy_sources() {
   local from=$1 to=$2
   mkdir -p "$to"
   tar -C "$from" --exclude-from=<(source_exclusions "$from") -cf - . | tar -C "$to" -xf -
+}
+
+# The Debian packages of the sources at SOURCES, built in OUT as a
+# distribution builds them, from debian/ with dpkg-buildpackage, unsigned:
+# the sources copied to OUT/tarvina-VERSION as a release tarball holds them,
+# the upstream tarball made of that copy without debian/, then the source
+# package and the binary ones beside it. Every time in them is the one
+# export_source_date gives. ARGUMENTS go to dpkg-buildpackage (-b: the binary
+# packages only); DEB_BUILD_OPTIONS=nocheck leaves the tests out.
+#   build_package SOURCES OUT [ARGUMENT...]
+build_package() {
+  local sources=$1 out=$2 version
+  shift 2
+  export_source_date "$sources"
+  version=$(dpkg-parsechangelog -l "$sources/debian/changelog" -SVersion)
+  version=${version%-*}
+  rm -rf "$out"
+  copy_sources "$sources" "$out/tarvina-$version"
+  # Two copies of one commit are the same whenever and wherever made.
+  find "$out/tarvina-$version" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+  tar -C "$out" --exclude="tarvina-$version/debian" --sort=name --mtime="@$SOURCE_DATE_EPOCH" \
+    --owner=0 --group=0 --numeric-owner --pax-option=exthdr.name=%d/PaxHeaders/%f,delete=atime,delete=ctime \
+    -cf - "tarvina-$version" | xz -9 >"$out/tarvina_$version.orig.tar.xz"
+  local options=${DEB_BUILD_OPTIONS:-}
+  [[ " $options " == *" parallel="* ]] || options+=" parallel=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+  (cd "$out/tarvina-$version" && DEB_BUILD_OPTIONS=${options# } dpkg-buildpackage -us -uc "$@")
 }
 
 # The project's own builds treat warnings as errors.

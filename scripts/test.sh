@@ -13,7 +13,7 @@ set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 
 case ${1:-} in
-  "") rounds=(fuzz sanitized shipped clang debian windows web) ;;
+  "") rounds=(fuzz sanitized shipped package clang debian windows web) ;;
   --quick) rounds=(shipped) ;;
   *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
 esac
@@ -22,6 +22,7 @@ declare -A about=(
   [fuzz]="Fuzzing the entry text through the rules (build-fuzz/)"
   [sanitized]="Every Linux test, built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)"
   [shipped]="Every Linux test, built as shipped, with the package, the screen reader and real windows (build/)"
+  [package]="The Debian package built in clean Debian 12 and 13 roots, its tests run, linted, installed and purged (build-debian/)"
   [clang]="Every Linux test, built with Clang (build-clang/)"
   [debian]="Every Linux test on Debian 13 and unstable, in cached roots of theirs (build-trixie/, build-sid/)"
   [windows]="The Windows build, the .exe and the zip, and its tests under wine (build-windows/)"
@@ -44,14 +45,17 @@ round_shipped() {
 
 round_clang() {
   CXX=clang++ configure_and_build "$root/build-clang" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
-  # The package, the release tree, the licences and the caches were checked with GCC's build.
+  # The developers' own checks (the package, the release tree, the licences and
+  # the caches) and valgrind's were run with GCC's build.
   ctest --test-dir "$root/build-clang" --output-on-failure -j "$tests_at_once" \
-    -E '^(package|release_tree|reuse_lint|qt_cache|debian_root)$|_valgrind$'
+    --label-exclude developer -E '_valgrind$'
 }
 
 # Today's Debian releases, each with its own compiler, CMake, Qt and Orca,
 # one build as shipped each (scripts/debian_today.sh).
 round_debian() { bash "$root/scripts/debian_today.sh" trixie sid; }
+
+round_package() { bash "$root/scripts/debian_build.sh"; }
 
 round_windows() { bash "$root/scripts/windows.sh" --test; }
 

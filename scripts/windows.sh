@@ -45,6 +45,8 @@ if $test; then
   cmake --build "$build/host" --target tst_winewindow
   tests=(-DBUILD_TESTING=ON -DTARVINA_HOST_TESTS="$build/host/tests")
 fi
+# The benchmark's floor is built only when asked for.
+! $bench || tests+=(-DTARVINA_BENCHMARKS=ON)
 # -O2, not -O3: GCC 12 reports a false -Wrestrict inside std::string at -O3.
 # Linked stripped: the player's .exe carries no debugging information.
 configure_and_build "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
@@ -102,7 +104,7 @@ if $bench; then
   echo "== Start-up under wine, the game against the floor"
   cmake --build "$build" --target bench_floor
   cmake -S "$root" -B "$build/host" -G Ninja -DTARVINA_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-    >/dev/null
+    -DTARVINA_BENCHMARKS=ON >/dev/null
   cmake --build "$build/host" --target bench_startup
   bash "$root/tests/under_xvfb.sh" bash "$root/tests/under_wine.sh" "$build/wine-bench" \
     "$build/host/bench/bench_startup" --wine "$rounds" "$build/tarvina.exe" "$build/bench_floor.exe"

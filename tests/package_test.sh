@@ -1,56 +1,41 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Tarvina developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package as scripts/package.sh does, twice, from copies of the
-# sources in two different folders, and checks it: the two are the same byte for
-# byte, its Depends and its files are as they should be, lintian finds nothing
-# at the error and warning levels, and the unpacked program opens its window.
-# With CI=true it also installs the package, starts the program that the menu
-# entry names, and removes the package again.
+# Builds the Debian packages as scripts/package.sh does (its recipe,
+# build_package in scripts/setup.sh, with the tests left out: the suite runs
+# them), from a copy of the sources, and checks them: the version is the
+# project's, the Depends and the files are as they should be, lintian finds
+# nothing at the error and warning levels in the source and binary packages
+# but the ITP a package of the project's own does not close, and AppStream's
+# homepage where that is all AppStream reports (below), the
+# program is hardened, the desktop files are valid, the unpacked program opens
+# its window, and every Build-Depends is among the packages scripts/setup.sh
+# installs. Nothing is installed: the clean Debian roots of
+# scripts/debian_build.sh install, play and purge the package, and build it
+# twice.
 #   tests/package_test.sh SOURCE_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/needs.sh"
+needs dpkg-buildpackage:dpkg-dev dh:debhelper lintian hardening-check:devscripts \
+  desktop-file-validate:desktop-file-utils appstreamcli:appstream Xvfb:xvfb xdotool
 source_dir=$1
 id=ua.tarvina.Tarvina
 work=$(mktemp -d)
-installed=false
+trap 'rm -rf "$work"' EXIT
 source "$here/../scripts/setup.sh"
-cleanup() {
-  if $installed; then apt_for_test remove tarvina || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-# apt-get, not dpkg: it waits for the package database while another program
-# (another run's installs, say) holds it.
-apt_for_test() {
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -q "$@" >/dev/null
-}
 
-# Both builds take their times from the same commit (the copies have no history).
-export_source_date "$source_dir"
-debs=()
-for folder in one "a-second/deeper folder"; do
-  copy="$work/$folder/tarvina"
-  mkdir -p "$copy"
-  copy_sources "$source_dir" "$copy"
-  bash "$copy/scripts/package.sh" >"$work/package.log" 2>&1 || { cat "$work/package.log" >&2; fail "packaging failed"; }
-  debs+=("$(ls "$copy"/build-package/tarvina_*.deb)")
-done
-deb=${debs[0]}
+out="$work/a folder/out"
+DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" build_package "$source_dir" "$out" >"$work/package.log" 2>&1 ||
+  { tail -n 60 "$work/package.log" >&2; fail "packaging failed"; }
+deb=$(ls "$out"/tarvina_*.deb)
+changes=$(ls "$out"/tarvina_*.changes)
 
-# Reproducible: on a difference, say where it lies.
-if ! cmp -s "${debs[0]}" "${debs[1]}"; then
-  for side in 0 1; do mkdir -p "$work/ar$side" && (cd "$work/ar$side" && ar x "${debs[$side]}"); done
-  for member in $(ar t "$deb"); do
-    cmp -s "$work/ar0/$member" "$work/ar1/$member" || echo "the two packages differ in $member" >&2
-  done
-  listing() { dpkg-deb --fsys-tarfile "$1" | tar -tv --full-time; }
-  diff <(listing "${debs[0]}") <(listing "${debs[1]}") >&2 || true
-  dpkg-deb -x "${debs[0]}" "$work/x0" && dpkg-deb -x "${debs[1]}" "$work/x1"
-  diff -rq "$work/x0" "$work/x1" >&2 || true
-  fail "two builds of the same sources in two folders gave different packages"
-fi
+# One version: the changelog's, whose upstream part is CMake's project version.
+cmake_version=$(sed -n 's/^project(tarvina VERSION \([^ )]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+version=$(dpkg-deb -f "$deb" Version)
+[ "${version%-*}" = "$cmake_version" ] || fail "the package's version $version is not CMake's project version $cmake_version"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 # A library may carry the suffix of Debian 13's move to a 64-bit time_t (libqt6core6t64).
@@ -63,11 +48,15 @@ files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
 expected=$(printf '%s\n' ./usr/games/tarvina "./usr/share/applications/$id.desktop" \
   "./usr/share/icons/hicolor/32x32/apps/$id.png" "./usr/share/icons/hicolor/scalable/apps/$id.svg" \
   "./usr/share/metainfo/$id.metainfo.xml" ./usr/share/man/man6/tarvina.6.gz ./usr/share/man/uk/man6/tarvina.6.gz \
-  ./usr/share/doc/tarvina/copyright ./usr/share/doc/tarvina/changelog.gz ./usr/share/doc/tarvina/README.md.gz | sort)
-[ "$files" = "$expected" ] || fail "unexpected files in the package:"$'\n'"$files"
+  ./usr/share/doc/tarvina/copyright ./usr/share/doc/tarvina/changelog.Debian.gz ./usr/share/doc/tarvina/README.md.gz |
+  sort)
+[ "$files" = "$expected" ] || fail "unexpected files in the package:"$'\n'"$(diff <(echo "$expected") <(echo "$files"))"
 
-# Debian's own checks, with no overrides.
-findings=$(lintian --no-override "$deb" 2>&1 | grep -E '^[EW]: ' || true)
+# Debian's own checks, with no overrides, on the source and binary packages.
+# A first upload to Debian closes the bug that announced it (an ITP); the
+# project's own package is no upload to Debian and closes none, so lintian
+# warns of that, which passes.
+findings=$(lintian --no-override "$changes" 2>&1 | grep -E '^[EW]: ' | grep -v ': initial-upload-closes-no-bugs ' || true)
 dpkg-deb -x "$deb" "$work/root"
 # From Debian 13 on lintian has AppStream 1.0 validate the installed tree, which
 # fails it for the homepage the game does not have (README, "For packagers"):
@@ -89,8 +78,9 @@ done
 if ! grep -qF 'Fortify Source functions: yes' <<<"$hardening"; then
   grep -qF 'Fortify Source functions: no, only unprotected functions found' <<<"$hardening" ||
     fail "hardening-check:"$'\n'"$hardening"
-  compiles=$(grep -c '^  FLAGS = ' "$(dirname "$deb")/build.ninja")
-  fortified=$(grep -c '^  FLAGS = .*-D_FORTIFY_SOURCE=2' "$(dirname "$deb")/build.ninja")
+  build=$(ls "$out"/tarvina-*/obj-*/build.ninja)
+  compiles=$(grep -c '^  FLAGS = ' "$build")
+  fortified=$(grep -c '^  FLAGS = .*-D_FORTIFY_SOURCE=2' "$build")
   [ "$compiles" -gt 0 ] && [ "$compiles" = "$fortified" ] ||
     fail "only $fortified of $compiles compile steps have -D_FORTIFY_SOURCE=2"
 fi
@@ -99,22 +89,14 @@ desktop-file-validate "$work/root/usr/share/applications/$id.desktop"
 "$here/metainfo_valid.sh" "$work/root/usr/share/metainfo/$id.metainfo.xml" >/dev/null
 bash "$here/under_xvfb.sh" bash "$here/shows_window.sh" "$work/root/usr/games/tarvina"
 
-# The install round changes the whole machine: runs at once take turns.
-[ "${CI:-}" != true ] || lock_machine package-install
-if [ "${CI:-}" = true ] && dpkg-query -W -f='${Status}' tarvina 2>/dev/null | grep -q 'ok installed'; then
-  echo "tarvina is already installed: the install round is skipped, and the installed package left as it is"
-elif [ "${CI:-}" = true ]; then
-  apt_for_test install --no-install-recommends "$deb"
-  installed=true
-  program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "/usr/share/applications/$id.desktop")
-  # A desktop session's PATH, as Debian sets it for users.
-  path=$(PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games command -v "$program") ||
-    fail "the menu entry's program $program is not on a user's PATH"
-  [ "$path" = /usr/games/tarvina ] || fail "the menu entry starts $path"
-  bash "$here/under_xvfb.sh" bash "$here/shows_window.sh" "$path"
-  apt_for_test remove tarvina
-  installed=false
-  [ ! -e /usr/games/tarvina ] || fail "removing the package left /usr/games/tarvina behind"
-  echo "installed, started from its menu entry and removed"
-fi
-echo "package checked, and built alike twice: $(basename "$deb")"
+# What a package build takes is what the project's scripts install.
+build_depends=$(cd "$source_dir" && perl -MDpkg::Control::Info -MDpkg::Deps -e '
+  my $deps = deps_parse(Dpkg::Control::Info->new("debian/control")->get_source->{"Build-Depends"},
+                        reduce_restrictions => 1, build_profiles => [], build_dep => 1);
+  print join("\n", map { $_->{package} } $deps->get_deps), "\n";')
+for package in $build_depends; do
+  [ "$package" = debhelper-compat ] && continue
+  [[ " ${packages[*]} " == *" $package "* ]] ||
+    fail "debian/control's Build-Depends has $package, which scripts/setup.sh does not install"
+done
+echo "package checked: $(basename "$deb"), built from debian/, $(wc -w <<<"$build_depends") Build-Depends installed by scripts/setup.sh"

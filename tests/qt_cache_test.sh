@@ -8,6 +8,8 @@
 # build of another recipe that a run uses or is building is not removed.
 #   tests/qt_cache_test.sh SOURCE_DIR
 set -euo pipefail
+source "$(dirname "$0")/needs.sh"
+needs flock:util-linux setsid:util-linux
 source_dir=$(cd "$1" && pwd)
 work=$(mktemp -d)
 runs=()

@@ -3,12 +3,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The sources as a release tarball unpacks them, with no .git of their own:
 # first inside some other repository, where the package must still take its
-# date from packaging/changelog, not from that repository; then on a machine
+# date from debian/changelog, not from that repository; then on a machine
 # with no git at all, where the build, the core tests and the licence check
 # must pass as in a checkout, in the Release build a packager makes first.
 #   tests/release_tree_test.sh SOURCE_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/needs.sh"
+needs dpkg-buildpackage:dpkg-dev dh:debhelper reuse
 source_dir=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,13 +26,15 @@ if command -v git >/dev/null; then
   GIT_AUTHOR_DATE=@1000000000 GIT_COMMITTER_DATE=@1000000000 \
     git -C "$outer" -c user.name=other -c user.email=other@example.invalid commit -q --allow-empty -m other
   unset SOURCE_DATE_EPOCH
-  bash "$tree/scripts/package.sh" >"$work/package.log" 2>&1 || { cat "$work/package.log" >&2; fail "packaging failed"; }
-  expected=$(dpkg-parsechangelog -l "$tree/packaging/changelog" -STimestamp)
-  stamp=$(dpkg-deb --fsys-tarfile "$tree"/build-package/tarvina_*.deb | tar -tv --full-time ./usr/games/tarvina |
+  # scripts/package.sh's recipe, without its installing.
+  (source "$tree/scripts/setup.sh" && DEB_BUILD_OPTIONS=nocheck build_package "$tree" "$work/package" -b) \
+    >"$work/package.log" 2>&1 || { tail -n 60 "$work/package.log" >&2; fail "packaging failed"; }
+  expected=$(dpkg-parsechangelog -l "$tree/debian/changelog" -STimestamp)
+  stamp=$(dpkg-deb --fsys-tarfile "$work"/package/tarvina_*.deb | tar -tv --full-time ./usr/games/tarvina |
     awk '{print $4 " " $5}')
   [ "$(date -u -d "$stamp" +%s)" = "$expected" ] ||
     fail "the package's files are dated $stamp, not the changelog's $(date -u -d "@$expected" '+%F %T')"
-  rm -rf "$tree/build-package"
+  rm -rf "$work/package"
 else
   echo "git is not installed: the tree inside another repository is not tried"
 fi

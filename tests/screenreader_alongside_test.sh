@@ -9,6 +9,8 @@
 #   tests/screenreader_alongside_test.sh TST_SCREENREADER
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/needs.sh"
+needs "${screen_reader_programs[@]}"
 test_program=$1
 work=$(mktemp -d)
 player=

@@ -4,6 +4,8 @@
 # Starts PROGRAM on the current X server, waits for its window to show, then
 # ends it: tests/shows_window.sh PROGRAM
 set -euo pipefail
+source "$(dirname "$0")/needs.sh"
+needs xdotool
 source "$(dirname "$0")/start_and_wait.sh"
 work=$(mktemp -d)
 trap 'end_started; rm -rf "$work"' EXIT

@@ -11,6 +11,8 @@
 # With TARVINA_QTEST_LOG set, a Qt Test program's output goes to a file, shown
 # afterwards: through a pipe, wine loses it.
 set -euo pipefail
+source "$(dirname "$0")/needs.sh"
+needs /usr/lib/wine/wine64:wine64
 export WINEPREFIX
 WINEPREFIX=$(mkdir -p "$1" && cd "$1" && pwd)
 shift

@@ -7,6 +7,8 @@
 # use that server as it is, whatever platform, scale, font resolution or style
 # the caller exported: a command that wants a scale sets it itself.
 set -euo pipefail
+source "$(dirname "$0")/needs.sh"
+needs Xvfb:xvfb
 source "$(dirname "$0")/start_and_wait.sh"
 work=$(mktemp -d)
 trap 'end_started; rm -rf "$work"' EXIT

@@ -31,30 +31,31 @@ set_property(TEST tst_guess_entry APPEND PROPERTY ENVIRONMENT_MODIFICATION TARVI
 set(TARVINA_HOST_TESTS "" CACHE PATH "Folder of the Linux-built tst_winewindow")
 if(TARVINA_HOST_TESTS)
   add_test(NAME tst_winewindow
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/under_xvfb.sh ${CMAKE_CURRENT_SOURCE_DIR}/under_wine.sh
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/needs.sh xdotool -- ${CMAKE_CURRENT_SOURCE_DIR}/under_xvfb.sh ${CMAKE_CURRENT_SOURCE_DIR}/under_wine.sh
             ${PROJECT_BINARY_DIR}/wine ${TARVINA_HOST_TESTS}/tst_winewindow)
   set_tests_properties(tst_winewindow PROPERTIES
-    ENVIRONMENT "TARVINA_EXE=$<TARGET_FILE:tarvina>" RUN_SERIAL ON TIMEOUT 600)
+    ENVIRONMENT "TARVINA_EXE=$<TARGET_FILE:tarvina>" RUN_SERIAL ON TIMEOUT 600 SKIP_RETURN_CODE 77)
 endif()
 
 # The same under a window manager (openbox), which gives the focus by rules of
 # its own: the keys reach the game from the start, and a game is won by them.
 if(TARVINA_HOST_TESTS)
   add_test(NAME tst_winewindow_openbox
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/under_xvfb.sh ${CMAKE_CURRENT_SOURCE_DIR}/with_openbox.sh
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/needs.sh xdotool -- ${CMAKE_CURRENT_SOURCE_DIR}/under_xvfb.sh ${CMAKE_CURRENT_SOURCE_DIR}/with_openbox.sh
             ${CMAKE_CURRENT_SOURCE_DIR}/under_wine.sh ${PROJECT_BINARY_DIR}/wine ${TARVINA_HOST_TESTS}/tst_winewindow
             theWindowHasTheFocusWhenItOpens windowLooksAsLaidOut aWholeGameIsWon:keyboard)
   set_tests_properties(tst_winewindow_openbox PROPERTIES
-    ENVIRONMENT "TARVINA_EXE=$<TARGET_FILE:tarvina>;XVFB_SCREEN=1280x1024x24" RUN_SERIAL ON TIMEOUT 600)
+    ENVIRONMENT "TARVINA_EXE=$<TARGET_FILE:tarvina>;XVFB_SCREEN=1280x1024x24" RUN_SERIAL ON TIMEOUT 600
+    SKIP_RETURN_CODE 77)
 endif()
 
 # The same at a display scale of 200 %, on a wine prefix set to 192 dpi and a
 # larger screen.
 if(TARVINA_HOST_TESTS)
   add_test(NAME tst_winewindow_scale2
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/under_xvfb.sh ${CMAKE_CURRENT_SOURCE_DIR}/under_wine.sh
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/needs.sh xdotool -- ${CMAKE_CURRENT_SOURCE_DIR}/under_xvfb.sh ${CMAKE_CURRENT_SOURCE_DIR}/under_wine.sh
             ${PROJECT_BINARY_DIR}/wine-192dpi ${TARVINA_HOST_TESTS}/tst_winewindow)
   set_tests_properties(tst_winewindow_scale2 PROPERTIES
     ENVIRONMENT "TARVINA_EXE=$<TARGET_FILE:tarvina>;TARVINA_SCALE=2;TARVINA_WINE_DPI=192;XVFB_SCREEN=1600x1200x24"
-    RUN_SERIAL ON TIMEOUT 600)
+    RUN_SERIAL ON TIMEOUT 600 SKIP_RETURN_CODE 77)
 endif()

@@ -6,6 +6,8 @@
 # afterwards. The command starts once openbox is ready.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/needs.sh"
+needs openbox
 source "$here/start_and_wait.sh"
 state=$(mktemp -d)
 trap 'end_started; rm -rf "$state"' EXIT

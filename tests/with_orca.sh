@@ -17,6 +17,13 @@
 # and the test skips (status 77) while another Orca of this user runs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/needs.sh"
+needs "${screen_reader_programs[@]}"
+# Orca speaks the language of the locale, Ukrainian, as a player here hears it.
+if [ "$(LC_ALL=uk_UA.UTF-8 locale charmap 2>/dev/null)" != UTF-8 ]; then
+  echo "Skipped: the locale uk_UA.UTF-8 is not installed (scripts/setup.sh's ensure_locale makes it)." >&2
+  exit 77
+fi
 work=$(mktemp -d)
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
 export XDG_RUNTIME_DIR="$work/runtime"
@@ -89,26 +96,48 @@ EOF
 unshare=(unshare --pid --fork --mount-proc --kill-child)
 # The namespace hides the others from Orca, not Orca from the others, and
 # another Orca looks for Orcas by its user's id: run by root, the session runs
-# as nobody where it can (nobody can run the command, user namespaces are
+# as nobody where it can (nobody can reach the command, user namespaces are
 # allowed), out of sight of root's Orcas (another run's, started with
-# --replace). The command can then write only to temporary folders.
+# --replace). The command can then write only to temporary folders. The
+# session's own scripts run from a copy in the session's folder, which its
+# user owns, wherever the sources are: a checkout in a folder only its owner
+# can enter (root's home, a mktemp -d folder) is out of nobody's reach.
+mkdir "$work/session"
+cp "$here/orca_session.sh" "$here/start_and_wait.sh" "$here/openbox.xml" "$work/session/"
+# What nobody cannot reach of COMMAND...: its program, or an argument that
+# names a file or folder; nothing when it can reach all of them.
+unreachable_by_nobody() {
+  local argument
+  "${nobody[@]}" sh -c 'command -v "$1"' sh "$1" >/dev/null 2>&1 || { echo "$1"; return; }
+  for argument in "${@:2}"; do
+    [ -e "$argument" ] || continue
+    if [ -d "$argument" ]; then
+      "${nobody[@]}" test -r "$argument" -a -x "$argument" || { echo "$argument"; return; }
+    else
+      "${nobody[@]}" test -r "$argument" || { echo "$argument"; return; }
+    fi
+  done
+}
 as_nobody=()
 if [ "$(id -u)" -ne 0 ]; then
   unshare+=(--map-current-user)
 elif id nobody >/dev/null 2>&1; then
   nobody=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups)
-  if "${nobody[@]}" sh -c 'command -v "$1"' sh "$1" >/dev/null 2>&1 &&
-    "${nobody[@]}" "${unshare[@]}" --map-current-user true 2>/dev/null; then
+  # The session's folder too, which is nobody's own, but inside TMPDIR.
+  unreachable=$(unreachable_by_nobody "$@" "$(dirname "$work")")
+  if [ -n "$unreachable" ]; then
+    echo "The screen reader's session runs as root: nobody cannot reach $unreachable." >&2
+  elif ! "${nobody[@]}" "${unshare[@]}" --map-current-user true 2>/dev/null; then
+    echo "The screen reader's session runs as root: nobody cannot make a user namespace here." >&2
+  else
     as_nobody=("${nobody[@]}")
     unshare+=(--map-current-user)
     chown -R "$(id -u nobody):$(id -g nobody)" "$work"
-  else
-    echo "The screen reader's session runs as root: nobody cannot run $1 or make a user namespace." >&2
   fi
 fi
 if "${as_nobody[@]}" "${unshare[@]}" true 2>"$work/unshare.log"; then
   namespace=true
-  "${as_nobody[@]}" "${unshare[@]}" bash "$here/orca_session.sh" "$work" "$@" &
+  "${as_nobody[@]}" "${unshare[@]}" bash "$work/session/orca_session.sh" "$work" "$@" &
 else
   if pgrep -u "$(id -u)" -x orca >/dev/null; then
     echo "Skipped: no private PID namespace can be made here ($(head -n 1 "$work/unshare.log")), and another" \
@@ -117,7 +146,7 @@ else
   fi
   echo "No private PID namespace can be made here ($(head -n 1 "$work/unshare.log")):" \
     "the screen reader runs beside the caller's processes." >&2
-  setsid bash "$here/orca_session.sh" "$work" "$@" &
+  setsid bash "$work/session/orca_session.sh" "$work" "$@" &
 fi
 session=$!
 status=0
