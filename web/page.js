@@ -131,6 +131,13 @@ if (!window.chrome) {
     if (text && game()) game().tarvinaType(text, true);
   }, true);
 }
+// Copying the page's own text copies that text: in chrome Qt 6.4 takes every
+// copy and cut on the page, and puts what its own clipboard holds in its place.
+for (const type of ["copy", "cut"]) {
+  window.addEventListener(type, (event) => {
+    if (event.target !== screen && event.target !== typing) event.stopImmediatePropagation();
+  }, true);
+}
 typing.addEventListener("input", (event) => {
   if (composing || event.isComposing) handOver(false);
   else if (typing.value) handOver(true);
