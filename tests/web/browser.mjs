@@ -35,22 +35,27 @@ export function layoutOf(site) {
 // A tool the test needs is not there: the test is skipped (runTest's status 77).
 export class Missing extends Error {}
 
-// The site served as serve() does, and for an engine whose console its driver
-// cannot read (webkit), with the console recorder (console_recorder.js) put
-// first into the page, which is then served uncompressed. Options as serve()'s.
-export async function serveFor(engine, site, port = 0, { handle } = {}) {
-  if (engine !== "webkit") return serve(site, port, { handle });
+// The site served as serve() does, for a test in `engine`. For an engine whose
+// console its driver cannot read (webkit), the console recorder
+// (console_recorder.js) is put first into the page; `pageHeaders` are sent
+// with the page; either way the page is then served uncompressed. `handle` as
+// serve()'s.
+export async function serveFor(engine, site, port = 0, { handle, pageHeaders } = {}) {
+  const record = engine === "webkit";
+  if (!record && !pageHeaders) return serve(site, port, { handle });
   const recorder = fs.readFileSync(new URL("console_recorder.js", import.meta.url));
-  const page = () => fs.readFileSync(path.join(site, "index.html"), "utf8")
-    .replace("<head>", '<head>\n<script src="tarvina-console-recorder.js"></script>');
+  const page = () => {
+    const html = fs.readFileSync(path.join(site, "index.html"), "utf8");
+    return record ? html.replace("<head>", '<head>\n<script src="tarvina-console-recorder.js"></script>') : html;
+  };
   return serve(site, port, { handle: (request, response, name) => {
     if (handle && handle(request, response, name)) return true;
-    if (name === "/tarvina-console-recorder.js") {
+    if (record && name === "/tarvina-console-recorder.js") {
       response.writeHead(200, { "Content-Type": "text/javascript" }).end(recorder);
       return true;
     }
     if (name === "/" || name === "/index.html") {
-      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8", "Cache-Control": "no-cache" }).end(page());
+      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8", ...pageHeaders }).end(page());
       return true;
     }
     return false;
@@ -170,11 +175,17 @@ export async function startBrowser({ engine = "chromium", visible = false, extra
 //   messages(): what the console was told since the last goto or reload, each
 //     { type, text }, uncaught errors and unhandled rejections as type "error"
 //     (webkit: only with a server that records them, serveRecording)
+//   resize(view): a new viewport, as newPage's `view`
 //   close()
 //   engine, canTap, raw (puppeteer's page; null for webkit)
 async function pageOf(engine, page, view = {}) {
-  const { width = 800, height = 700, ...chromiumOnly } = view;
-  await page.setViewport({ width, height, ...(engine === "chromium" ? chromiumOnly : {}) });
+  const resize = async (view) => {
+    const { width = 800, height = 700, deviceScaleFactor, ...chromiumOnly } = view;
+    await page.setViewport({ width, height, ...(deviceScaleFactor ? { deviceScaleFactor } : {}),
+      ...(engine === "chromium" ? chromiumOnly : {}) });
+  };
+  await resize(view);
+  const chromiumOnly = engine === "chromium" ? view : {};
   let messages = [];
   page.on("console", (message) => messages.push({ type: message.type(), text: message.text() }));
   page.on("pageerror", (error) => messages.push({ type: "error", text: String(error?.message ?? error) }));
@@ -200,12 +211,24 @@ async function pageOf(engine, page, view = {}) {
       up: (name) => page.keyboard.up(key(name)),
     },
     mouse: { click: (x, y, options) => page.mouse.click(x, y, options) },
-    tap: (x, y) => page.touchscreen.tap(x, y),
+    tap: (x, y) => (engine === "firefox" ? firefoxTap(page, x, y) : page.touchscreen.tap(x, y)),
     screenshot: async ({ clip } = {}) =>
       decodePng(Buffer.from(await page.screenshot({ type: "png", encoding: "base64", ...(clip ? { clip } : {}) }), "base64")),
     messages: async () => messages.slice(),
+    resize,
     close: () => page.close(),
   };
+}
+
+// A tap in Firefox: puppeteer's gives the touch an altitude angle that
+// Firefox ESR 153 refuses (NS_ERROR_ILLEGAL_VALUE), so the same touch is sent
+// without one, through its page's BiDi browsing context.
+async function firefoxTap(page, x, y) {
+  await page.mainFrame().browsingContext.performActions([{ type: "pointer", id: "tarvina-finger",
+    parameters: { pointerType: "touch" }, actions: [
+      { type: "pointerMove", x: Math.round(x), y: Math.round(y) },
+      { type: "pointerDown", button: 0, width: 1, height: 1, pressure: 0.5 },
+      { type: "pointerUp", button: 0 }] }]);
 }
 
 // A PNG's RGBA pixels, { width, height, data }, decoded here rather than by

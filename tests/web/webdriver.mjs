@@ -81,7 +81,12 @@ export async function startWebKit({ driver, env, log }) {
     };
     await use();
     await sizeViewport(session, view.width || 800, view.height || 700);
-    return webkitPage(session, use, handle);
+    const page = webkitPage(session, use, handle);
+    page.resize = async (view) => {
+      await use();
+      await sizeViewport(session, view.width || 800, view.height || 700);
+    };
+    return page;
   };
   return { pid: child.pid, newPage, close: () => call("DELETE", `/session/${sessionId}`) };
 }
