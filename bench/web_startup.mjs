@@ -56,13 +56,15 @@ const programs = [
     } },
 ];
 
-// The sizes of what the page fetches to start: the page, Qt's loader, the
-// program's JavaScript and its WebAssembly; compressed as the site ships them
-// where it does, as compress_site.mjs would where it does not.
+// The sizes of what the page fetches to start: the page, its scripts (the
+// game's page.js and start.js, the floor's Qt loader), the program's
+// JavaScript and its WebAssembly; compressed as the site ships them where it
+// does, as compress_site.mjs would where it does not.
 function bytes(site, program) {
   const sizes = { wasm: null, all: { raw: 0, gzip: 0, brotli: 0 } };
-  for (const file of ["index.html", "qtloader.js", `${program}.js`, `${program}.wasm`]) {
+  for (const file of ["index.html", "page.js", "start.js", "qtloader.js", `${program}.js`, `${program}.wasm`]) {
     const full = path.join(site, file);
+    if (!fs.existsSync(full)) continue;
     const content = fs.readFileSync(full);
     const shipped = (suffix, compress) =>
       fs.existsSync(full + suffix) ? fs.statSync(full + suffix).size : compress(content).length;
@@ -182,7 +184,7 @@ const [game, floor] = programs;
 
 console.log("| bytes fetched to start | raw | gzip -9 | brotli (quality 11, 16 MiB window) |");
 console.log("|---|---|---|---|");
-for (const [label, key] of [["the program (.wasm)", "wasm"], ["everything (page, loader, .js, .wasm)", "all"]]) {
+for (const [label, key] of [["the program (.wasm)", "wasm"], ["everything (page, its scripts, .js, .wasm)", "all"]]) {
   const row = (name, sizes) => `| ${label}, ${name} | ${number(sizes.raw)} | ${number(sizes.gzip)} | ${number(sizes.brotli)} |`;
   console.log(row("game", game.bytes[key]));
   console.log(row("floor", floor.bytes[key]));
