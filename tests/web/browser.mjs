@@ -150,11 +150,13 @@ export async function startBrowser({ engine = "chromium", visible = false, extra
     close = () => browser.close();
   }
   // Also when the caller dies of an uncaught error.
-  process.on("exit", () => {
+  const atExit = () => {
     killGroup(pid);
     try { removeProfile(); } catch {}
-  });
+  };
+  process.on("exit", atExit);
   const end = async () => {
+    process.off("exit", atExit);
     await Promise.race([close().catch(() => {}), new Promise((done) => setTimeout(done, 5000))]);
     killGroup(pid);
     removeProfile();
