@@ -24,7 +24,7 @@ declare -A about=(
   [shipped]="Every Linux test, built as shipped, with the package, the screen reader and real windows (build/)"
   [clang]="Every Linux test, built with Clang (build-clang/)"
   [windows]="The Windows build, the .exe and the zip, and its tests under wine (build-windows/)"
-  [web]="The browser build and its tests in chromium (build-web/)"
+  [web]="The browser build and its tests in chromium, firefox-esr and WebKitGTK (build-web/)"
 )
 tests_at_once=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
