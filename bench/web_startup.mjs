@@ -13,9 +13,8 @@
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import zlib from "node:zlib";
 import { brotli, gzip } from "../cmake/compress_site.mjs";
-import { layoutOf, serve, startBrowser } from "../tests/web/browser.mjs";
+import { decodePng, layoutOf, serve, startBrowser } from "../tests/web/browser.mjs";
 
 const [gameSite, floorSite] = process.argv.slice(2, 4).map((folder) => path.resolve(folder));
 const rounds = Number(process.argv[4] || 7);
@@ -57,49 +56,15 @@ const programs = [
     } },
 ];
 
-// A PNG screenshot's RGBA pixels, decoded here rather than by the page, whose
-// processor may be slowed.
-function decodePng(png) {
-  let at = 8, width = 0, height = 0, channels = 4;
-  const compressed = [];
-  while (at < png.length) {
-    const length = png.readUInt32BE(at), type = png.toString("latin1", at + 4, at + 8);
-    const body = png.subarray(at + 8, at + 8 + length);
-    if (type === "IHDR") {
-      width = body.readUInt32BE(0); height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[12] !== 0) throw new Error("only 8-bit, non-interlaced screenshots");
-      channels = { 2: 3, 6: 4 }[body[9]];
-      if (!channels) throw new Error(`screenshot of PNG colour type ${body[9]}`);
-    } else if (type === "IDAT") compressed.push(body);
-    at += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(compressed));
-  const stride = width * channels, rows = Buffer.alloc(stride * height), data = new Uint8Array(width * height * 4);
-  for (let y = 0; y < height; y += 1) {
-    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let x = 0; x < stride; x += 1) {
-      const a = x >= channels ? rows[y * stride + x - channels] : 0, b = y > 0 ? rows[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
-      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-      const predicted = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
-      rows[y * stride + x] = (line[x] + predicted) & 255;
-    }
-    for (let x = 0; x < width; x += 1) {
-      for (let k = 0; k < 4; k += 1) {
-        data[4 * (y * width + x) + k] = k < channels ? rows[y * stride + x * channels + k] : 255;
-      }
-    }
-  }
-  return { width, height, data };
-}
-
-// The sizes of what the page fetches to start: the page, Qt's loader, the
-// program's JavaScript and its WebAssembly; compressed as the site ships them
-// where it does, as compress_site.mjs would where it does not.
+// The sizes of what the page fetches to start: the page, its scripts (the
+// game's page.js and start.js, the floor's Qt loader), the program's
+// JavaScript and its WebAssembly; compressed as the site ships them where it
+// does, as compress_site.mjs would where it does not.
 function bytes(site, program) {
   const sizes = { wasm: null, all: { raw: 0, gzip: 0, brotli: 0 } };
-  for (const file of ["index.html", "qtloader.js", `${program}.js`, `${program}.wasm`]) {
+  for (const file of ["index.html", "page.js", "start.js", "qtloader.js", `${program}.js`, `${program}.wasm`]) {
     const full = path.join(site, file);
+    if (!fs.existsSync(full)) continue;
     const content = fs.readFileSync(full);
     const shipped = (suffix, compress) =>
       fs.existsSync(full + suffix) ? fs.statSync(full + suffix).size : compress(content).length;
@@ -219,7 +184,7 @@ const [game, floor] = programs;
 
 console.log("| bytes fetched to start | raw | gzip -9 | brotli (quality 11, 16 MiB window) |");
 console.log("|---|---|---|---|");
-for (const [label, key] of [["the program (.wasm)", "wasm"], ["everything (page, loader, .js, .wasm)", "all"]]) {
+for (const [label, key] of [["the program (.wasm)", "wasm"], ["everything (page, its scripts, .js, .wasm)", "all"]]) {
   const row = (name, sizes) => `| ${label}, ${name} | ${number(sizes.raw)} | ${number(sizes.gzip)} | ${number(sizes.brotli)} |`;
   console.log(row("game", game.bytes[key]));
   console.log(row("floor", floor.bytes[key]));

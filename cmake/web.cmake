@@ -94,17 +94,27 @@ function(add_web_site target)
     VERBATIM)
   add_custom_target(${target}_page DEPENDS ${page})
   # Copied on every build, when changed: cheap, and never stale.
+  set(top ${page} ${PROJECT_SOURCE_DIR}/web/page.js ${PROJECT_SOURCE_DIR}/web/start.js
+      ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${PROJECT_SOURCE_DIR}/assets/cup.png
+      ${PROJECT_SOURCE_DIR}/assets/cup-192.png ${PROJECT_SOURCE_DIR}/assets/cup-512.png
+      $<TARGET_FILE_DIR:${target}>/${target}.js $<TARGET_FILE_DIR:${target}>/${target}.wasm)
+  set(licences ${PROJECT_SOURCE_DIR}/LICENSES/GPL-3.0-or-later.txt ${PROJECT_SOURCE_DIR}/LICENSES/OFL-1.1.txt
+      ${PROJECT_SOURCE_DIR}/web/fonts-notice.txt)
+  # The site's files by their addresses, which the service worker keeps.
+  set(addresses index.html page.js start.js manifest.webmanifest cup.png cup-192.png cup-512.png
+      ${target}.js ${target}.wasm)
+  foreach(licence ${licences})
+    get_filename_component(name ${licence} NAME)
+    list(APPEND addresses licences/${name})
+  endforeach()
   add_custom_target(${target}_site ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/licences
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different
-            ${page} ${PROJECT_SOURCE_DIR}/web/page.js ${PROJECT_SOURCE_DIR}/web/start.js ${PROJECT_SOURCE_DIR}/assets/cup.png
-            ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${PROJECT_SOURCE_DIR}/web/sw.js
-            ${PROJECT_SOURCE_DIR}/assets/cup-192.png ${PROJECT_SOURCE_DIR}/assets/cup-512.png
-            $<TARGET_FILE_DIR:${target}>/${target}.js $<TARGET_FILE_DIR:${target}>/${target}.wasm
-            $<TARGET_FILE_DIR:${target}>/qtloader.js ${site}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different
-            ${PROJECT_SOURCE_DIR}/LICENSES/GPL-3.0-or-later.txt ${PROJECT_SOURCE_DIR}/LICENSES/OFL-1.1.txt
-            ${PROJECT_SOURCE_DIR}/web/fonts-notice.txt ${site}/licences
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${top} ${site}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${licences} ${site}/licences
+    # Qt's loader, which an older build shipped.
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${site}/qtloader.js ${site}/qtloader.js.gz ${site}/qtloader.js.br
+    # Last, the service worker, which names the files with their hashes.
+    COMMAND ${NODE} ${PROJECT_SOURCE_DIR}/cmake/web_worker.mjs ${PROJECT_SOURCE_DIR}/web/sw.js ${site} ${addresses}
     VERBATIM)
   add_dependencies(${target}_site ${target} ${target}_page)
 endfunction()
@@ -117,6 +127,9 @@ endfunction()
 function(tarvina_web_program target)
   target_compile_options(${target} PRIVATE -flto)
   target_link_options(${target} PRIVATE -Oz -sENVIRONMENT=web -sFETCH=0)
+  # Nor with emscripten's JavaScript functions made from text (embind's
+  # invokers, val's constructor calls), which the page's policy refuses.
+  target_link_options(${target} PRIVATE -sDYNAMIC_EXECUTION=0)
   # Qt starts a program with 50 MB of memory; these need less, and grow.
   set_property(TARGET ${target} PROPERTY QT_WASM_INITIAL_MEMORY 16MB)
   target_link_libraries(${target} PRIVATE tarvina_no_style_icons)

@@ -3,8 +3,10 @@
 
 // Writes the page with the window's sizes from the layout: the canvas holds the
 // window and the frame Qt draws around it on the page, and the page's own input
-// lies over the entry.
+// lies over the entry; then the hash of its style element, by which its
+// content security policy allows that element alone.
 //   node web_page.mjs LAYOUT_JSON TEMPLATE OUTPUT
+import crypto from "node:crypto";
 import fs from "node:fs";
 
 const [layoutFile, template, output] = process.argv.slice(2);
@@ -20,8 +22,12 @@ const values = {
   ENTRY_WIDTH: entry.width,
   ENTRY_HEIGHT: entry.height,
 };
-const page = fs.readFileSync(template, "utf8").replace(/@([A-Z_]+)@/g, (all, name) => {
+const sized = fs.readFileSync(template, "utf8").replace(/@([A-Z_]+)@/g, (all, name) => {
+  if (name === "STYLE_HASH") return all;
   if (!(name in values)) throw new Error(`${template}: no value for ${all}`);
   return String(values[name]);
 });
-fs.writeFileSync(output, page);
+const styles = [...sized.matchAll(/<style>([^]*?)<\/style>/g)];
+if (styles.length !== 1) throw new Error(`${template}: ${styles.length} style elements, not one`);
+const hash = `sha256-${crypto.createHash("sha256").update(styles[0][1], "utf8").digest("base64")}`;
+fs.writeFileSync(output, sized.replaceAll("@STYLE_HASH@", hash));

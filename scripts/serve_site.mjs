@@ -29,10 +29,12 @@ function precompressed(file, request, headers) {
   return file;
 }
 
-// On `port`, or on one the system picks.
-export async function serve(site, port = 0) {
+// On `port`, or on one the system picks. A test's `handle(request, response,
+// name)` may answer a request first, returning true when it did.
+export async function serve(site, port = 0, { handle } = {}) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    if (handle && handle(request, response, name)) return;
     let file = path.join(site, path.normalize(name));
     if (file.endsWith(path.sep)) file = path.join(file, "index.html");
     if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {

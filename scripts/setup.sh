@@ -63,11 +63,13 @@ packages_in_root() {
   done
 }
 # What the browser build (scripts/web.sh) and its tests take besides: the
-# compiler, and the browser the tests play in (node comes with emscripten);
+# compiler, and the browsers the tests play in, one of each engine (node comes
+# with emscripten): chromium, firefox-esr and WebKitGTK's WebKitWebDriver,
+# which starts its MiniBrowser;
 # fontTools, which renames the embedded faces and cuts the Italic down to the
 # credits line's glyphs, and Qt's lconvert, which keeps of Qt's Ukrainian texts
 # those a player meets (cmake/web.cmake).
-web_packages=(emscripten chromium python3 gzip python3-fonttools qt6-l10n-tools)
+web_packages=(emscripten chromium firefox-esr webkit2gtk-driver python3 gzip python3-fonttools qt6-l10n-tools)
 
 # The node modules pinned by the lock file in FOLDER, installed with npm ci
 # once for each lock file; npm comes from Debian where the machine's node has

@@ -26,7 +26,7 @@ declare -A about=(
   [clang]="Every Linux test, built with Clang (build-clang/)"
   [debian]="Every Linux test on Debian 13 and unstable, in cached roots of theirs (build-trixie/, build-sid/)"
   [windows]="The Windows build, the .exe and the zip, and its tests under wine (build-windows/)"
-  [web]="The browser build and its tests in chromium (build-web/)"
+  [web]="The browser build and its tests in chromium, firefox-esr and WebKitGTK (build-web/)"
 )
 tests_at_once=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 

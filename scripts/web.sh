@@ -6,8 +6,8 @@
 #   scripts/web.sh           build the site
 #   scripts/web.sh --serve   build it, then serve it on 127.0.0.1 until Ctrl+C
 #   scripts/web.sh --test    build it with its tests and run them
-#   scripts/web.sh --bench   build it and its floor, time both in chromium side by side, and run
-#                            Lighthouse's audits of the game's page
+#   scripts/web.sh --bench   build it and its floor, time both in chromium side by side, time the
+#                            game's first frame in each engine, and run Lighthouse's audits of its page
 # Qt for WebAssembly is built once into ${XDG_CACHE_HOME:-$HOME/.cache}/tarvina.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -51,6 +51,9 @@ case $mode in
     cmake --build "$build" --target bench_floor_site_compressed
     install_web_test_tools
     node "$root/bench/web_startup.mjs" "$build/site" "$build/floor" "${TARVINA_BENCH_ROUNDS:-7}"
+    # Firefox and WebKitGTK draw on an X server of their own.
+    install_missing "${desktop_test_packages[@]}"
+    "$root/tests/under_xvfb.sh" node "$root/bench/web_engines.mjs" "$build/site" "${TARVINA_BENCH_ROUNDS:-7}"
     # Lighthouse's audits of the page, pinned in bench/web/.
     install_node_modules "$root/bench/web"
     node "$root/bench/web_lighthouse.mjs" "$build/site"

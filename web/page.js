@@ -114,9 +114,30 @@ typing.addEventListener("compositionend", () => {
   handOver(true);
 });
 typing.addEventListener("beforeinput", (event) => {
-  // Qt pastes by itself, from the page's paste event.
+  // Pasted text reaches the entry from the paste event, below.
   if (event.inputType === "insertFromPaste") event.preventDefault();
 });
+
+// Pasting. Qt 6.4 takes the page's paste events in browsers that name
+// themselves chrome; elsewhere it listens on the canvas alone, which a paste
+// into the input never reaches, and it reads the pasted text by the types the
+// event lists, which WebKit lists none of. There the page takes every paste
+// first, and Qt none: its text is typed into the entry as the input's is.
+if (!window.chrome) {
+  window.addEventListener("paste", (event) => {
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    const text = event.clipboardData ? event.clipboardData.getData("text/plain") : "";
+    if (text && game()) game().tarvinaType(text, true);
+  }, true);
+}
+// Copying the page's own text copies that text: in chrome Qt 6.4 takes every
+// copy and cut on the page, and puts what its own clipboard holds in its place.
+for (const type of ["copy", "cut"]) {
+  window.addEventListener(type, (event) => {
+    if (event.target !== screen && event.target !== typing) event.stopImmediatePropagation();
+  }, true);
+}
 typing.addEventListener("input", (event) => {
   if (composing || event.isComposing) handOver(false);
   else if (typing.value) handOver(true);

@@ -1,19 +1,30 @@
 // SPDX-FileCopyrightText: 2026 The Tarvina developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Plays the browser build in headless chromium as players do: the page while
-// it loads and without JavaScript or WebAssembly, level-1 games won with the keyboard alone,
-// with the mouse alone and by touch, and the end of the program; everything
-// checked on what the page draws. Each game is a halving search that reads the
-// verdicts off the history's rows, so it wins only if they are right.
-//   node play.mjs SITE_FOLDER
+// Plays the browser build as players do, in the engine named: the page while
+// it loads (and, in chromium, without JavaScript or WebAssembly) with nothing
+// wrong in its console, level-1 games won with the keyboard alone, with the
+// mouse alone and by touch where the engine has it, and the end of the
+// program; everything checked on what the page draws. Each game is a halving
+// search that reads the verdicts off the history's rows, so it wins only if
+// they are right.
+//   node play.mjs SITE_FOLDER [chromium | firefox | webkit]
 import assert from "node:assert/strict";
+import crypto from "node:crypto";
 import path from "node:path";
-import { decoded, findWindow, layoutOf, pixels, runTest, serve, startBrowser, waitFor } from "./browser.mjs";
+import { engineArgument, findWindow, layoutOf, pixels, runTest, serveFor, startBrowser, waitFor } from "./browser.mjs";
 
 const site = path.resolve(process.argv[2]);
-const { server, url } = await serve(site);
-const { browser, end } = await startBrowser();
+const engine = engineArgument();
+// The program's .wasm held back while `held` is set, to see the page load.
+let held = null;
+const { server, url } = await serveFor(engine, site, 0, { handle: (request, response, name) => {
+  if (!held || name !== "/tarvina.wasm") return false;
+  held.then(() => server.emit("request", request, response));
+  held = null;
+  return true;
+} });
+let browser;
 
 const layout = layoutOf(site);
 const { controls } = layout;
@@ -21,20 +32,23 @@ const { controls } = layout;
 const isRed = (r, g, b) => r > 150 && g < 110 && b < 110;
 const isBlue = (r, g, b) => b > 150 && r < 110 && g < 110;
 
-// Where the page shows the game's window, and what it draws there.
+// Where the page shows the game's window, and what it draws there; nothing
+// went wrong on the way.
 async function openGame(page) {
   await page.goto(url);
   const window = await waitFor("the window to be drawn", async () => {
     const found = findWindow(await pixels(page));
     return found && found.width >= 593 ? found : null;
   });
+  const errors = (await page.messages()).filter((message) => message.type === "error");
+  assert.deepEqual(errors, [], "no error in the console on load");
   const centre = (control) => ({ x: window.left + control.left + control.width / 2,
     y: window.top + control.top + control.height / 2 });
-  // A control's inside, as a PNG (to tell changes) and as pixels.
-  const png = async (control) => page.screenshot({ type: "png", encoding: "base64", clip: {
+  // A control's inside, as pixels and as a digest of them (to tell changes).
+  const read = async (control) => page.screenshot({ clip: {
     x: window.left + control.left + 3, y: window.top + control.top + 3,
     width: control.width - 6, height: control.height - 6 } });
-  const read = async (control) => decoded(page, await png(control));
+  const png = async (control) => crypto.createHash("sha1").update((await read(control)).data).digest("hex");
   const shows = async (control, colour) => {
     const { data } = await read(control);
     for (let i = 0; i < data.length; i += 4) if (colour(data[i], data[i + 1], data[i + 2])) return true;
@@ -113,33 +127,31 @@ async function playLevel1(game, start, guess) {
 }
 
 await runTest(async () => {
+  browser = await startBrowser({ engine });
   const page = await browser.newPage();
 
-  // Without JavaScript the page says what it needs.
-  await page.setJavaScriptEnabled(false);
-  await page.goto(url);
-  assert.match(await page.$eval("noscript", (element) => element.textContent), /потрібні JavaScript і WebAssembly/);
-  await page.setJavaScriptEnabled(true);
-  // Nor without WebAssembly.
-  const bare = await browser.newPage();
-  await bare.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
-  await bare.goto(url);
-  assert.equal(await bare.$eval("#status", (status) => status.textContent),
-    "Для гри потрібен браузер, що підтримує WebAssembly.");
-  await bare.close();
+  if (engine === "chromium") {
+    const raw = page.raw;
+    // Without JavaScript the page says what it needs.
+    await raw.setJavaScriptEnabled(false);
+    await raw.goto(url);
+    assert.match(await raw.$eval("noscript", (element) => element.textContent), /потрібні JavaScript і WebAssembly/);
+    await raw.setJavaScriptEnabled(true);
+    // Nor without WebAssembly.
+    const bare = await browser.browser.newPage();
+    await bare.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
+    await bare.goto(url);
+    assert.equal(await bare.$eval("#status", (status) => status.textContent),
+      "Для гри потрібен браузер, що підтримує WebAssembly.");
+    await bare.close();
+  }
 
   // The page while the program loads.
-  await page.setRequestInterception(true);
   let release;
-  const held = new Promise((done) => { release = done; });
-  page.on("request", async (request) => {
-    if (request.url().endsWith(".wasm")) await held;
-    request.continue();
-  });
+  held = new Promise((done) => { release = done; });
   await page.goto(url);
-  assert.equal(await page.title(), 'Гра "Тарвіна"');
-  assert.equal(await page.$eval('link[rel="icon"]', (link) => link.getAttribute("href")), "cup.png");
-  assert.equal(await page.$eval("#status", (status) => status.textContent), "Гра завантажується…");
+  assert.deepEqual(await page.evaluate(() => [document.title, document.querySelector('link[rel="icon"]').getAttribute("href"),
+    document.getElementById("status").textContent]), ['Гра "Тарвіна"', "cup.png", "Гра завантажується…"]);
   release();
 
   const game = await openGame(page);
@@ -158,7 +170,7 @@ await runTest(async () => {
     await page.keyboard.press("Tab");
     await page.keyboard.press("Space");
   });
-  console.log(`won with the keyboard at ${won1}`);
+  console.log(`${engine}: won with the keyboard at ${won1}`);
 
   // The mouse alone, in the same window.
   const click = (control) => page.mouse.click(centre(control).x, centre(control).y);
@@ -167,33 +179,56 @@ await runTest(async () => {
     await page.keyboard.type(text);
     await click(controls.playButton);
   });
-  console.log(`won with the mouse at ${won2}`);
+  console.log(`${engine}: won with the mouse at ${won2}`);
 
   // Giving up ends the program: the window goes, the page says so and offers a new game.
   await click(controls.giveUpButton);
-  await page.waitForSelector("#again", { visible: true, timeout: 10000 });
-  assert.match(await page.$eval("#status", (status) => status.textContent), /^Гру закінчено\./);
-  assert.equal(await page.$eval("#screen", (screen) => getComputedStyle(screen).visibility), "hidden");
-  await Promise.all([page.waitForNavigation(), page.click("#again")]);
-  await waitFor("the window again", async () => findWindow(await pixels(page)), 30);
-  console.log("giving up ends the game; the page starts it again");
-
-  // Touch, on a page that has a touch screen; its close box ends the program too.
-  const touchPage = await browser.newPage();
-  await touchPage.setViewport({ width: 800, height: 700, hasTouch: true });
-  const touchGame = await openGame(touchPage);
-  const tap = (control) => touchPage.touchscreen.tap(touchGame.centre(control).x, touchGame.centre(control).y);
-  const won3 = await playLevel1(touchGame, () => tap(controls.level1Button), async (text) => {
-    await tap(controls.entry);
-    await touchPage.keyboard.type(text);
-    await tap(controls.playButton);
+  const ended = () => page.evaluate(() => {
+    const again = document.getElementById("again");
+    return again && again.getClientRects().length > 0 && [document.getElementById("status").textContent,
+      getComputedStyle(document.getElementById("screen")).visibility];
   });
-  console.log(`won by touch at ${won3}`);
-  const closeBox = { x: touchGame.window.left + touchGame.window.width - 10, y: touchGame.window.top - 13 };
-  await touchPage.mouse.click(closeBox.x, closeBox.y);
-  await touchPage.waitForSelector("#again", { visible: true, timeout: 10000 });
-  console.log("the close box ends the game");
+  const [said, visibility] = await waitFor("the page to say the game ended", ended, 10);
+  assert.match(said, /^Гру закінчено\./);
+  assert.equal(visibility, "hidden");
+  const again = await page.evaluate(() => {
+    const box = document.getElementById("again").getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+  });
+  await page.evaluate(() => { window.tarvinaLeft = true; });
+  await page.mouse.click(again.x, again.y);
+  await waitFor("the page to load again", () => page.evaluate(() => !window.tarvinaLeft && document.readyState === "complete")
+    .catch(() => false), 30);
+  await waitFor("the window again", async () => findWindow(await pixels(page)), 30);
+  console.log(`${engine}: giving up ends the game; the page starts it again`);
+
+  // Touch, on a page that has a touch screen, where the engine has one
+  // (WebKitGTK's WebDriver has none: its close box is tried on the page
+  // started again); the close box ends the program too.
+  let last = page, lastWindow = window;
+  if (engine !== "webkit") {
+    // (The other page closed: Firefox takes taps in its front page alone.)
+    last = await browser.newPage({ width: 800, height: 700, hasTouch: true });
+    await page.close();
+    const touchGame = await openGame(last);
+    lastWindow = touchGame.window;
+    const tap = (control) => last.tap(touchGame.centre(control).x, touchGame.centre(control).y);
+    const won3 = await playLevel1(touchGame, () => tap(controls.level1Button), async (text) => {
+      await tap(controls.entry);
+      assert.equal(await last.evaluate(() => document.activeElement.id), "typing",
+        "a tap on the entry focuses the page's input");
+      await last.keyboard.type(text);
+      await tap(controls.playButton);
+    });
+    console.log(`${engine}: won by touch at ${won3}`);
+  }
+  await last.mouse.click(lastWindow.left + lastWindow.width - 10, lastWindow.top - 13);
+  await waitFor("the page to say the game ended", () => last.evaluate(() => {
+    const again = document.getElementById("again");
+    return again && again.getClientRects().length > 0;
+  }), 10);
+  console.log(`${engine}: the close box ends the game`);
 }, async () => {
-  await end();
+  await browser?.end();
   server.close();
 });

@@ -49,6 +49,21 @@ void DrawAgain(emscripten::val) {
   for (QWidget* widget : QApplication::allWidgets()) widget->update();
 }
 
+// Qt 6.4's clipboard, made with the application, asks the browser about the
+// clipboard's permissions by names that WebKit refuses, and leaves the
+// refusals unhandled: two errors in the console on every load. It never reads
+// the answers, so while it is made the page shows it no permissions to ask
+// about: the navigator's own property hides the one it inherits, until removed.
+void HidePermissions() {
+  emscripten::val descriptor = emscripten::val::object();
+  descriptor.set("value", emscripten::val::undefined());
+  descriptor.set("configurable", true);
+  emscripten::val::global("Object").call<void>("defineProperty", emscripten::val::global("navigator"),
+                                               std::string("permissions"), descriptor);
+}
+
+void ShowPermissions() { emscripten::val::global("navigator").delete_(std::string("permissions")); }
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(tarvina_platform) { emscripten::function("tarvinaDrawAgain", &DrawAgain); }
@@ -60,9 +75,13 @@ void TellPage(const char* kind, const char* detail) {
                                                emscripten::val::global("CustomEvent").new_(std::string(kind), init));
 }
 
-void StartPlatformSetUp() { StartTyping(); }
+void StartPlatformSetUp() {
+  StartTyping();
+  HidePermissions();
+}
 
 void FinishPlatformSetUp() {
+  ShowPermissions();
   // The layout's serif, embedded (a browser lends a page none of its fonts),
   // under a family of our own (cmake/web.cmake), which the layout's family
   // stands for. So does the family Qt draws its own texts in, the caption and
