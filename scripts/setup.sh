@@ -40,7 +40,7 @@ clang_packages=(clang libclang-rt-14-dev)
 # draw the close box) and an X server for its tests.
 windows_packages=(
   g++-mingw-w64-x86-64-posix dpkg-dev
-  librsvg2-bin imagemagick zip
+  librsvg2-bin imagemagick zip nsis
   wine64 fonts-wine xvfb xauth xdotool
 )
 packages=("${build_packages[@]}" "${test_packages[@]}" "${clang_packages[@]}")

@@ -2,10 +2,11 @@
 # SPDX-FileCopyrightText: 2026 The Tarvina developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game for 64-bit Windows: build-windows/tarvina.exe, one file with
-# Qt inside, and build-windows/tarvina-<version>-windows-x86_64.zip for players.
+# Qt inside, and for players build-windows/tarvina-<version>-windows-x86_64.zip
+# and the setup program build-windows/tarvina-<version>-windows-x86_64-setup.exe.
 # Installs what is missing (Debian packages only) and builds a static Qt from
 # Debian's qt6-base source once, into ${XDG_CACHE_HOME:-$HOME/.cache}/tarvina/.
-#   scripts/windows.sh          the .exe and the zip
+#   scripts/windows.sh          the .exe, the zip and the setup program
 #   scripts/windows.sh --test   the same, then every Windows test under wine
 #   scripts/windows.sh --bench [ROUNDS]   the same, then the start-up benchmark
 #                               under wine, against the floor (21 rounds)
@@ -25,6 +26,8 @@ case "${1:-}" in
 esac
 if $test || $bench; then
   install_missing "${packages[@]}" "${windows_packages[@]}"
+  # The setup program's test starts it on a Ukrainian system too.
+  ensure_locale
 else
   install_missing "${build_packages[@]}" "${windows_packages[@]}"
 fi
@@ -107,7 +110,10 @@ fi
 find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 rm -f "$build/$name.zip"
 (cd "$build/zip" && find "$name" -print | LC_ALL=C sort | TZ=UTC zip -X -q -@ "$build/$name.zip")
-echo "Made $build/tarvina.exe and $build/$name.zip"
+
+# The setup program installs the same files.
+bash "$root/scripts/windows_setup.sh" "$stage" "$build/cup.ico" "$version" "$build/$name-setup.exe"
+echo "Made $build/tarvina.exe, $build/$name.zip and $build/$name-setup.exe"
 
 if $test; then
   echo "== The Windows tests, under wine, one at a time"

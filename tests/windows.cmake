@@ -25,6 +25,16 @@ set_tests_properties(tst_guess_entry PROPERTIES RUN_SERIAL ON)
 set_property(TEST tst_guess_entry APPEND PROPERTY ENVIRONMENT_MODIFICATION TARVINA_QTEST_LOG=set:1
   QT_QPA_FONTDIR=set:Z:/usr/share/fonts/truetype/liberation2)
 
+# The setup program scripts/windows.sh makes, under wine on a prefix of its
+# own: a second one made from the same files, its languages, a silent install,
+# the game started from its shortcut and a silent uninstall.
+set(zip_name tarvina-${PROJECT_VERSION}-windows-x86_64)
+add_test(NAME windows_setup
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/under_xvfb.sh ${CMAKE_CURRENT_SOURCE_DIR}/under_wine.sh ${PROJECT_BINARY_DIR}/wine-setup
+          bash ${CMAKE_CURRENT_SOURCE_DIR}/setup_test.sh ${PROJECT_BINARY_DIR}/${zip_name}-setup.exe
+          ${PROJECT_BINARY_DIR}/zip/${zip_name} ${PROJECT_BINARY_DIR}/cup.ico ${PROJECT_VERSION})
+set_tests_properties(windows_setup PROPERTIES RUN_SERIAL ON TIMEOUT 600)
+
 # The real program in a real window under wine, on an X server of the test's
 # own, looked at from the host by a Linux program (built by scripts/windows.sh,
 # or by scripts/test.sh before it, which names its folder in TARVINA_HOST_TESTS).
