@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Tarvina developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The setup program as a Windows player meets it, under wine on the test's own
-# prefix (tests/under_wine.sh) and X server (tests/under_xvfb.sh): it speaks
+# The setup program as a Windows player meets it, under wine (tests/under_wine.sh)
+# on an X server of the test's own (tests/under_xvfb.sh): it speaks
 # Ukrainian on a Ukrainian system and English elsewhere; a silent install (/S)
 # ends with status 0 and puts every file of the zip's folder into the user's
 # own programs folder, the shortcut «Тарвіна» into the Start menu and the entry
@@ -31,7 +31,7 @@ key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvina'
 # The prefix's user folders are its own, not links into the caller's home.
 links=$(find "$WINEPREFIX/drive_c/users" -type l)
 [ -z "$links" ] || fail "links out of the prefix: $links"
-# What a run stopped half-way left in the test's prefix.
+# What a run stopped half-way left in the prefix.
 rm -rf "$installed" "$shortcut"
 "$TARVINA_WINE" reg delete "$key" /f >/dev/null 2>&1 || true
 
@@ -42,8 +42,8 @@ cp -a "$stage/." "$copy/"
 bash "$here/../scripts/windows_setup.sh" "$copy" "$icon" "$version" "$work/again.exe"
 cmp "$setup" "$work/again.exe" || fail "two setup programs made from the same files differ"
 
-echo "== Its language: the system's, Ukrainian or English"
-for case in "uk_UA.UTF-8 Тарвіна Встановлення" "C.UTF-8 Tarvina Setup"; do
+echo "== Its language: the system's, Ukrainian or English, and English for any other"
+for case in "uk_UA.UTF-8 Тарвіна Встановлення" "C.UTF-8 Tarvina Setup" "de_DE.UTF-8 Tarvina Setup"; do
   read -r locale caption <<<"$case"
   LC_ALL=$locale "$TARVINA_WINE" "$setup" &
   pid=$!

@@ -4,8 +4,8 @@
 // The Windows build as a screen reader meets it, through UI Automation, under
 // wine and openbox on an X server of the test's own. Wine's own core cannot
 // serve: it tells Qt no client listens, so Qt raises nothing. A stand-in
-// (tests/uia_core.cpp), put in this test's wine prefix and loaded by the game
-// alone, records what a reader would be handed; a knock from a second program
+// (tests/uia_core.cpp), put in the wine prefix and loaded by the game alone,
+// records what a reader would be handed; a knock from a second program
 // (tests/uia_knock.cpp) starts it, as a reader's first question does. The test
 // plays by what the record says alone, never by what the screen shows.
 // Run by tests/under_wine.sh (TARVINA_WINE, WINEPREFIX); TARVINA_EXE is the
@@ -112,9 +112,9 @@ class WineReaderTest : public QObject {
       QVERIFY2(qEnvironmentVariableIsSet(name), qPrintable(QStringLiteral("run by under_wine.sh, with %1 set").arg(name)));
     }
     QVERIFY(folder.isValid());
-    // Qt loads the core from the system folder by its full name, where only a
-    // prefix of the test's own may have it: the game's overrides ask for it,
-    // every other program's for wine's own (under_wine.sh).
+    // Qt loads the core from the system folder by its full name, so the
+    // stand-in lies there: the game's overrides ask for it, every other
+    // program's for wine's own (under_wine.sh).
     const QString installed = qEnvironmentVariable("WINEPREFIX") + "/drive_c/windows/system32/uiautomationcore.dll";
     QFile::remove(installed);
     QVERIFY(QFile::copy(qEnvironmentVariable("TARVINA_UIA_CORE"), installed));

@@ -50,13 +50,13 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   fi
   wait_for_wine
 fi
-# Wine links a user's Desktop, Documents and the like to the caller's home:
-# what a program put there would land in it. The prefix keeps folders of its
-# own instead; wine makes such links as it makes or updates a prefix, so they
-# are looked for on every run.
+# Wine links a user's Desktop, Documents, Templates and the like to the
+# caller's home: what a program put there would land in it. The prefix keeps
+# folders of its own instead; wine makes such links as it makes or updates a
+# prefix, so they are looked for on every run.
 while IFS= read -r -d '' link; do
   rm "$link" && mkdir "$link"
-done < <(find "$WINEPREFIX/drive_c/users" -mindepth 2 -maxdepth 2 -type l -print0)
+done < <(find "$WINEPREFIX/drive_c/users" -type l -print0)
 
 status=0
 if [[ "$1" != *.exe ]]; then

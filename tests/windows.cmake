@@ -25,12 +25,12 @@ set_tests_properties(tst_guess_entry PROPERTIES RUN_SERIAL ON)
 set_property(TEST tst_guess_entry APPEND PROPERTY ENVIRONMENT_MODIFICATION TARVINA_QTEST_LOG=set:1
   QT_QPA_FONTDIR=set:Z:/usr/share/fonts/truetype/liberation2)
 
-# The setup program scripts/windows.sh makes, under wine on a prefix of its
-# own: a second one made from the same files, its languages, a silent install,
-# the game started from its shortcut and a silent uninstall.
+# The setup program scripts/windows.sh makes, under wine: a second one made
+# from the same files, its languages, a silent install, the game started from
+# its shortcut and a silent uninstall.
 set(zip_name tarvina-${PROJECT_VERSION}-windows-x86_64)
 add_test(NAME windows_setup
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/under_xvfb.sh ${CMAKE_CURRENT_SOURCE_DIR}/under_wine.sh ${PROJECT_BINARY_DIR}/wine-setup
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/under_xvfb.sh ${CMAKE_CURRENT_SOURCE_DIR}/under_wine.sh ${PROJECT_BINARY_DIR}/wine
           bash ${CMAKE_CURRENT_SOURCE_DIR}/setup_test.sh ${PROJECT_BINARY_DIR}/${zip_name}-setup.exe
           ${PROJECT_BINARY_DIR}/zip/${zip_name} ${PROJECT_BINARY_DIR}/cup.ico ${PROJECT_VERSION})
 set_tests_properties(windows_setup PROPERTIES RUN_SERIAL ON TIMEOUT 600)
@@ -72,8 +72,8 @@ tarvina_wine_window_test(tst_winewindow_scale2 tst_winewindow wine-192dpi
   ENVIRONMENT TARVINA_SCALE=2 TARVINA_WINE_DPI=192 XVFB_SCREEN=1600x1200x24)
 
 # What a screen reader is handed through UI Automation: a stand-in for Windows'
-# core, UIAutomationCore.dll, which the test puts into a prefix of its own for
-# the game alone, and the knock a reader gives a window first (uia_core.cpp,
+# core, UIAutomationCore.dll, which the test puts into the prefix's system
+# folder for the game alone, and the knock a reader gives a window first (uia_core.cpp,
 # uia_knock.cpp). Both are built like the game: static, nothing beside them.
 add_library(uia_core SHARED uia_core.cpp)
 set_target_properties(uia_core PROPERTIES OUTPUT_NAME UIAutomationCore PREFIX "")
@@ -81,6 +81,6 @@ target_link_libraries(uia_core PRIVATE oleaut32 tarvina_warnings)
 target_link_options(uia_core PRIVATE -static)
 add_executable(uia_knock uia_knock.cpp)
 target_link_libraries(uia_knock PRIVATE tarvina_warnings)
-tarvina_wine_window_test(tst_winereader tst_winereader wine-reader
+tarvina_wine_window_test(tst_winereader tst_winereader wine
   ENVIRONMENT TARVINA_UIA_CORE=$<TARGET_FILE:uia_core> TARVINA_UIA_KNOCK=$<TARGET_FILE:uia_knock>
   WRAPPERS with_openbox.sh)
