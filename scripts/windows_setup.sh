@@ -13,6 +13,11 @@ set -euo pipefail
 stage=$(cd "$1" && pwd)
 icon=$(realpath "$2") version=$3 output=$(realpath "$4")
 root=$(cd "$(dirname "$0")/.." && pwd)
+# NSIS takes about 10 s on one core: a program made from the same inputs is kept.
+inputs=$( (tar -C "$stage" --sort=name --numeric-owner -cf - . && cat "$icon" "$0" "$root/packaging/windows/tarvina.nsi" &&
+  echo "$version") | sha256sum)
+if [ -f "$output" ] && [ "$(cat "$output.inputs" 2>/dev/null)" = "$inputs" ]; then exit 0; fi
+rm -f "$output.inputs"
 lists=$(mktemp -d)
 trap 'rm -rf "$lists"' EXIT
 
@@ -36,3 +41,4 @@ done < <(cd "$stage" && find . -mindepth 1 -type d -printf '%P\n' | LC_ALL=C sor
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DVERSION_PARTS="$version.0" -DICON="$icon" \
   -DFILES="$lists/install.nsh" -DUNFILES="$lists/uninstall.nsh" -DOUTFILE="$output" \
   "$root/packaging/windows/tarvina.nsi"
+echo "$inputs" >"$output.inputs"
