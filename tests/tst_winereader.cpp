@@ -142,7 +142,9 @@ class WineReaderTest : public QObject {
     for (const QStringList& line : Read()) qInfo().noquote() << line.join(QStringLiteral(" | "));
   }
 
-  // The stand-in was loaded into the game and nothing else of the prefix.
+  // The stand-in was loaded into the game and into nothing it started: a
+  // program that took over the game's overrides would have its record's name
+  // too, and say so in the record.
   void theCoreIsTheGamesAlone() {
     QVERIFY(!Walk(1).isEmpty());
     const QString exe = "Z:" + QString(qEnvironmentVariable("TARVINA_EXE")).replace(u'/', u'\\');
@@ -283,6 +285,9 @@ class WineReaderTest : public QObject {
 
     const QList<QPair<int, Element>> tree = WalkAgain(2);
     QVERIFY2(!tree.isEmpty(), "no second walk of the tree");
+    // The win's news told once too, up to the walk.
+    const Record afterWin = Read().mid(told + 1);
+    QCOMPARE(std::count_if(afterWin.begin(), afterWin.end(), notification), 0);
     QCOMPARE(Find(tree, "text", "Отримай виграш").description,
              QStringLiteral("Підказка, в яких межах число, а після виграшу повідомлення про виграш"));
     QCOMPARE(Find(tree, "button", "Грати").states, QStringLiteral("disabled,focusable"));
