@@ -11,6 +11,7 @@
 // Run by tests/under_wine.sh (TARVINA_WINE, WINEPREFIX); TARVINA_EXE is the
 // game, TARVINA_UIA_CORE and TARVINA_UIA_KNOCK the stand-in and the knock.
 #include <QtTest>
+#include <algorithm>
 
 #include "real_window.h"
 

@@ -30,10 +30,11 @@ set_property(TEST tst_guess_entry APPEND PROPERTY ENVIRONMENT_MODIFICATION TARVI
 # its shortcut and a silent uninstall.
 set(zip_name tarvina-${PROJECT_VERSION}-windows-x86_64)
 add_test(NAME windows_setup
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/under_xvfb.sh ${CMAKE_CURRENT_SOURCE_DIR}/under_wine.sh ${PROJECT_BINARY_DIR}/wine
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/needs.sh makensis:nsis xdotool strings:binutils --
+          ${CMAKE_CURRENT_SOURCE_DIR}/under_xvfb.sh ${CMAKE_CURRENT_SOURCE_DIR}/under_wine.sh ${PROJECT_BINARY_DIR}/wine
           bash ${CMAKE_CURRENT_SOURCE_DIR}/setup_test.sh ${PROJECT_BINARY_DIR}/${zip_name}-setup.exe
           ${PROJECT_BINARY_DIR}/zip/${zip_name} ${PROJECT_BINARY_DIR}/cup.ico ${PROJECT_VERSION})
-set_tests_properties(windows_setup PROPERTIES RUN_SERIAL ON TIMEOUT 600)
+set_tests_properties(windows_setup PROPERTIES RUN_SERIAL ON TIMEOUT 600 SKIP_RETURN_CODE 77)
 
 # The real program in a real window under wine, on an X server of the test's
 # own, looked at from the host by a Linux program (built by scripts/windows.sh,
