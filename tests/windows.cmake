@@ -74,8 +74,9 @@ tarvina_wine_window_test(tst_winewindow_scale2 tst_winewindow wine-192dpi
 
 # What a screen reader is handed through UI Automation: a stand-in for Windows'
 # core, UIAutomationCore.dll, which the test puts into the prefix's system
-# folder for the game alone, and the knock a reader gives a window first (uia_core.cpp,
-# uia_knock.cpp). Both are built like the game: static, nothing beside them.
+# folder for the game alone, and the knock a reader gives a window first
+# (uia_core.cpp, uia_knock.cpp). Both are built like the game: static, nothing
+# beside them.
 add_library(uia_core SHARED uia_core.cpp)
 set_target_properties(uia_core PROPERTIES OUTPUT_NAME UIAutomationCore PREFIX "")
 target_link_libraries(uia_core PRIVATE oleaut32 tarvina_warnings)
