@@ -36,11 +36,12 @@ test_packages=(
 # What the fuzzer and the round built with Clang take besides.
 clang_packages=(clang libclang-rt-14-dev)
 # What the Windows build (scripts/windows.sh) takes besides the build packages:
-# the cross compiler, the icon's tools, zip, and wine (with its own fonts, which
-# draw the close box) and an X server for its tests.
+# the cross compiler, the icon's tools, zip, NSIS for the setup program, and
+# wine (with its own fonts, which draw the close box) and an X server for its
+# tests.
 windows_packages=(
   g++-mingw-w64-x86-64-posix dpkg-dev
-  librsvg2-bin imagemagick zip
+  librsvg2-bin imagemagick zip nsis
   wine64 fonts-wine xvfb xauth xdotool
 )
 packages=("${build_packages[@]}" "${test_packages[@]}" "${clang_packages[@]}")

@@ -25,7 +25,7 @@ declare -A about=(
   [package]="The Debian package built in clean Debian 12 and 13 roots, its tests run, linted, installed and purged (build-debian/)"
   [clang]="Every Linux test, built with Clang (build-clang/)"
   [debian]="Every Linux test on Debian 13 and unstable, in cached roots of theirs (build-trixie/, build-sid/)"
-  [windows]="The Windows build, the .exe and the zip, and its tests under wine (build-windows/)"
+  [windows]="The Windows build, the .exe, the zip and the setup program, and its tests under wine (build-windows/)"
   [web]="The browser build and its tests in chromium, firefox-esr and WebKitGTK (build-web/)"
 )
 tests_at_once=${CTEST_PARALLEL_LEVEL:-$(nproc)}
@@ -57,7 +57,8 @@ round_debian() { bash "$root/scripts/debian_today.sh" trixie sid; }
 
 round_package() { bash "$root/scripts/debian_build.sh"; }
 
-round_windows() { bash "$root/scripts/windows.sh" --test; }
+# The Linux programs that look at the .exe from outside are the shipped round's.
+round_windows() { TARVINA_HOST_BUILD="$root/build" bash "$root/scripts/windows.sh" --test; }
 
 round_web() { bash "$root/scripts/web.sh" --test; }
 

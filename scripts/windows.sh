@@ -2,13 +2,17 @@
 # SPDX-FileCopyrightText: 2026 The Tarvina developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game for 64-bit Windows: build-windows/tarvina.exe, one file with
-# Qt inside, and build-windows/tarvina-<version>-windows-x86_64.zip for players.
+# Qt inside, and for players build-windows/tarvina-<version>-windows-x86_64.zip
+# and the setup program build-windows/tarvina-<version>-windows-x86_64-setup.exe.
 # Installs what is missing (Debian packages only) and builds a static Qt from
 # Debian's qt6-base source once, into ${XDG_CACHE_HOME:-$HOME/.cache}/tarvina/.
-#   scripts/windows.sh          the .exe and the zip
+#   scripts/windows.sh          the .exe, the zip and the setup program
 #   scripts/windows.sh --test   the same, then every Windows test under wine
 #   scripts/windows.sh --bench [ROUNDS]   the same, then the start-up benchmark
 #                               under wine, against the floor (21 rounds)
+# The tests and the benchmark look at the .exe from outside with Linux
+# programs, built in build-windows/host/, or taken from the Linux build tree
+# that TARVINA_HOST_BUILD names (scripts/test.sh hands over its build/).
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 source "$root/scripts/qt_cache.sh"
@@ -22,6 +26,8 @@ case "${1:-}" in
 esac
 if $test || $bench; then
   install_missing "${packages[@]}" "${windows_packages[@]}"
+  # The setup program's test starts it on a Ukrainian system too.
+  ensure_locale
 else
   install_missing "${build_packages[@]}" "${windows_packages[@]}"
 fi
@@ -38,13 +44,21 @@ export_source_date "$root"
 if [ -f "$build/CMakeCache.txt" ] && ! grep -qF "$qt_windows/" "$build/CMakeCache.txt"; then
   rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
 fi
-tests=(-DBUILD_TESTING=OFF)
-if $test; then
-  # The test that looks at the .exe under wine from outside is a Linux program.
-  cmake -S "$root" -B "$build/host" -G Ninja -DTARVINA_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
-  cmake --build "$build/host" --target tst_winewindow
-  tests=(-DBUILD_TESTING=ON -DTARVINA_HOST_TESTS="$build/host/tests")
+# The Linux programs that look at the .exe under wine from outside.
+host=${TARVINA_HOST_BUILD:-$build/host}
+host_targets=()
+host_options=()
+if $test; then host_targets+=(tst_winewindow tst_winereader); fi
+if $bench; then host_targets+=(bench_startup) host_options+=(-DTARVINA_BENCHMARKS=ON); fi
+if [ ${#host_targets[@]} -gt 0 ]; then
+  if [ -z "${TARVINA_HOST_BUILD:-}" ]; then
+    cmake -S "$root" -B "$host" -G Ninja -DTARVINA_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+      "${host_options[@]}"
+  fi
+  cmake --build "$host" --target "${host_targets[@]}"
 fi
+tests=(-DBUILD_TESTING=OFF)
+if $test; then tests=(-DBUILD_TESTING=ON -DTARVINA_HOST_TESTS="$host/tests"); fi
 # The benchmark's floor is built only when asked for.
 ! $bench || tests+=(-DTARVINA_BENCHMARKS=ON)
 # -O2, not -O3: GCC 12 reports a false -Wrestrict inside std::string at -O3.
@@ -75,22 +89,31 @@ for part in blake2 double-conversion easing freetype harfbuzz-ng icc libpng md4 
   tinycbor zlib; do
   cp -r "$qt_windows/LICENSES/3rdparty/$part" "$stage/LICENSES/Qt/$part"
 done
-# The sources as they are in the checkout, uncommitted changes included; outside
-# a checkout of their own, the source folder as a release tarball holds it.
+# The sources the .exe was built from, as they are in the folder: in a
+# checkout, every file git tracks and every untracked one it does not ignore,
+# uncommitted changes included; outside a checkout of their own, the folder as
+# a release tarball holds it. Named in a fixed order, dated by the sources,
+# with no owners, compressed with no name or time: the same sources make the
+# same tarball.
 sources="$stage/tarvina-$version-source.tar.gz"
+tar_fixed=(--sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner
+  --transform="s,^\.,tarvina-$version,")
 if own_checkout "$root"; then
-  snapshot=$(git -C "$root" stash create)
-  git -C "$root" archive --format=tar.gz --prefix="tarvina-$version/" -o "$sources" "${snapshot:-HEAD}"
+  git -C "$root" ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' file; do if [ -e "$root/$file" ]; then printf './%s\0' "$file"; fi; done |
+    LC_ALL=C sort -z | tar -C "$root" "${tar_fixed[@]}" --no-recursion --null -T - -cf - | gzip -9n >"$sources"
 else
-  tar -C "$root" --exclude-from=<(source_exclusions "$root") --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
-    --transform="s,^\.,tarvina-$version," -czf "$sources" .
+  tar -C "$root" --exclude-from=<(source_exclusions "$root") "${tar_fixed[@]}" -cf - . | gzip -9n >"$sources"
 fi
 # Every file dated by the sources, in a fixed order, with no owners: the same
 # sources make the same zip.
 find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 rm -f "$build/$name.zip"
 (cd "$build/zip" && find "$name" -print | LC_ALL=C sort | TZ=UTC zip -X -q -@ "$build/$name.zip")
-echo "Made $build/tarvina.exe and $build/$name.zip"
+
+# The setup program installs the same files.
+bash "$root/scripts/windows_setup.sh" "$stage" "$build/cup.ico" "$version" "$build/$name-setup.exe"
+echo "Made $build/tarvina.exe, $build/$name.zip and $build/$name-setup.exe"
 
 if $test; then
   echo "== The Windows tests, under wine, one at a time"
@@ -103,9 +126,6 @@ if $bench; then
   # one X server, and looks at their windows from outside.
   echo "== Start-up under wine, the game against the floor"
   cmake --build "$build" --target bench_floor
-  cmake -S "$root" -B "$build/host" -G Ninja -DTARVINA_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-    -DTARVINA_BENCHMARKS=ON >/dev/null
-  cmake --build "$build/host" --target bench_startup
   bash "$root/tests/under_xvfb.sh" bash "$root/tests/under_wine.sh" "$build/wine-bench" \
-    "$build/host/bench/bench_startup" --wine "$rounds" "$build/tarvina.exe" "$build/bench_floor.exe"
+    "$host/bench/bench_startup" --wine "$rounds" "$build/tarvina.exe" "$build/bench_floor.exe"
 fi

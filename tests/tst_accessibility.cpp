@@ -19,6 +19,15 @@ namespace {
 
 QAccessibleInterface* Accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
 
+// Windows' UI Automation has a help text beside the description, which the
+// game fills too, and its Qt bridge raises a notification for a value change
+// with a text, which the news sends there after its show event.
+#ifdef Q_OS_WIN
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
 // QTestAccessibility keeps copies of the events it caught and forgets them
 // without freeing them.
 void ClearAccessibilityEvents() {
@@ -97,6 +106,7 @@ class AccessibilityTest : public QObject, private WindowDriver {
     QCOMPARE(int(iface->role()), role);
     QCOMPARE(iface->text(QAccessible::Name), name);
     QCOMPARE(iface->text(QAccessible::Description), description);
+    QCOMPARE(iface->text(QAccessible::Help), kWindows ? description : QString());
   }
 
   // The top level is a frame named by the caption, whose children come in the
@@ -254,12 +264,16 @@ class AccessibilityTest : public QObject, private WindowDriver {
       if (event->type() == QAccessible::ObjectShow) changes << "shown";
       if (event->type() == QAccessible::ObjectHide) changes << "hidden";
       if (event->type() == QAccessible::NameChanged) changes << "renamed";
+      if (event->type() == QAccessible::ValueChanged) {
+        changes << "valued " + static_cast<const QAccessibleValueChangeEvent*>(event)->value().toString();
+      }
     }
     // Every step before this one told something. The new words are named
     // before they show: a reader that keeps names would say the old ones.
-    const QStringList expected = news.isEmpty()       ? QStringList{}
-                                 : before.isEmpty() ? QStringList{"renamed", "shown"}
-                                                    : QStringList{"hidden", "renamed", "shown"};
+    QStringList expected = news.isEmpty()       ? QStringList{}
+                           : before.isEmpty() ? QStringList{"renamed", "shown"}
+                                              : QStringList{"hidden", "renamed", "shown"};
+    if (kWindows && !news.isEmpty()) expected << "valued " + news;
     QCOMPARE(changes, expected);
     if (!news.isEmpty()) QCOMPARE(told->text(QAccessible::Name), news);
     QCOMPARE(told->state().invisible, before.isEmpty() && news.isEmpty());

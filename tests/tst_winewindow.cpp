@@ -6,7 +6,12 @@
 // the wine prefix (TARVINA_WINE names wine's loader); TARVINA_EXE is the .exe.
 // Wine draws a tool window's frame itself, inside its X window, with no window
 // manager as under openbox (tst_winewindow_openbox), so the X window is the
-// whole window, frame and all.
+// whole window, frame and all. The pointer starts away from the window.
+// Without a window manager the X server hands the keys to the window under the
+// pointer: wine sets the X focus itself only of windows it does not hand to a
+// window manager, and it hands over the game's, which has a caption, whether
+// one runs or not. There the keyboard tests bring the pointer over the window
+// first, without a click, which moves no focus of Windows' own.
 #include <QtTest>
 #include <cstdlib>
 
@@ -43,6 +48,26 @@ class WineWindowTest : public QObject {
   QImage chips;
   bool ShowsChips() const { return game.Shot().copy(At(Place("chipsPicture"))) == chips; }
 
+  // Whether a window manager runs on the X server, as it announces itself.
+  static bool WindowManagerRuns() {
+    xcb_connection_t* connection = RealWindow::Connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, root, RealWindow::Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    const bool runs = reply && xcb_get_property_value_length(reply) == 4;
+    std::free(reply);
+    return runs;
+  }
+  // Where no window manager gives the game the keys, the pointer over the
+  // window's own green (no control, so nothing lights up) takes them there.
+  void KeysToTheWindow() const {
+    if (WindowManagerRuns()) return;
+    const QPoint green = game.inside.topLeft() + QPoint(4, 4) * scale;
+    RealWindow::Run("xdotool", {"mousemove", "--window", game.Id(), QString::number(green.x()), QString::number(green.y())});
+  }
+
   // Guesses 1, 2, 3… until the game is won, typing each guess and pressing Play
   // with the keyboard or the mouse; returns the number of guesses, 0 if not won.
   int PlayLevel1(bool keyboard) {
@@ -67,6 +92,9 @@ class WineWindowTest : public QObject {
     const QString wine = qEnvironmentVariable("TARVINA_WINE");
     const QString exe = qEnvironmentVariable("TARVINA_EXE");
     QVERIFY2(!wine.isEmpty() && !exe.isEmpty(), "run by under_wine.sh, with TARVINA_EXE set");
+    // The pointer in the screen's corner, away from where the window opens.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    RealWindow::Run("xdotool", {"mousemove", QString::number(screen.right()), QString::number(screen.bottom())});
     QVERIFY2(game.Start(wine, QProcessEnvironment::systemEnvironment(), {exe}, true), qPrintable(game.failure));
     chips = game.Shot().copy(At(Place("chipsPicture")));
   }
@@ -88,9 +116,11 @@ class WineWindowTest : public QObject {
     QCOMPARE(RealWindow::CountColour(shot, At(Place("prompt")), kRed), 0);
   }
 
-  // The keyboard's keys go to the game from the start, with a window manager
-  // (tst_winewindow_openbox) as without: Space presses level 1, which has the focus.
+  // The keyboard's keys go to the game from the start: Space presses level 1,
+  // which has the focus. Under a window manager (tst_winewindow_openbox) with
+  // the pointer away from the window; without one, once the pointer is over it.
   void theWindowHasTheFocusWhenItOpens() {
+    KeysToTheWindow();
     RealWindow::Key(QStringLiteral("space"));
     QVERIFY2(game.WaitForColour(At(Place("prompt")), kRed, 20), "Space right after the window opened started no level");
   }
@@ -151,6 +181,7 @@ class WineWindowTest : public QObject {
   void aWholeGameIsWon() {
     QFETCH(bool, keyboard);
     if (keyboard) {
+      KeysToTheWindow();
       RealWindow::Key(QStringLiteral("space"));  // the focus starts on level 1
     } else {
       game.Click(At(Place("level1Button")));

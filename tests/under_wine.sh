@@ -5,7 +5,8 @@
 # first if it is not there, and ends that prefix's wine server afterwards, and
 # wine's own background programs with it. A Windows program (.exe) runs under
 # wine; any other command runs as it is, with TARVINA_WINE naming wine's loader,
-# to start Windows programs itself. The exit status is the command's.
+# to start Windows programs itself, and TARVINA_WINESERVER its server. The exit
+# status is the command's.
 #   under_wine.sh PREFIX COMMAND [ARGUMENT...]
 # A new prefix gets the display resolution TARVINA_WINE_DPI when that is set.
 # With TARVINA_QTEST_LOG set, a Qt Test program's output goes to a file, shown
@@ -19,15 +20,25 @@ shift
 export WINEDEBUG=${WINEDEBUG:--all}
 # Wine's stand-ins for .NET and Internet Explorer are not needed and not asked
 # for; its menu builder would write menu folders and file types into the
-# caller's own home.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export TARVINA_WINE=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver64
+# caller's own home. Every program takes wine's own UI Automation core, even
+# where a test's stand-in lies in the prefix for the game alone
+# (tst_winereader, which asks for it in the game's own overrides).
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;uiautomationcore=b"
+export TARVINA_WINE=/usr/lib/wine/wine64 TARVINA_WINESERVER=/usr/lib/wine/wineserver64
+wineserver=$TARVINA_WINESERVER
+
+# Waits for the prefix's wine server to end, with every program of the prefix,
+# within a deadline.
+wait_for_wine() {
+  timeout 120 "$wineserver" -w && return 0
+  echo "Gave up after 120 s waiting for the wine programs of $WINEPREFIX to end." >&2
+  return 1
+}
 
 work=$(mktemp -d)
 ended() {
   "$wineserver" -k 2>/dev/null || true
-  "$wineserver" -w 2>/dev/null || true
+  wait_for_wine || true
   rm -rf "$work"
 }
 trap ended EXIT
@@ -37,8 +48,15 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   if [ -n "${TARVINA_WINE_DPI:-}" ]; then
     "$TARVINA_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$TARVINA_WINE_DPI" /f >/dev/null 2>&1
   fi
-  "$wineserver" -w
+  wait_for_wine
 fi
+# Wine links a user's Desktop, Documents, Templates and the like to the
+# caller's home: what a program put there would land in it. The prefix keeps
+# folders of its own instead; wine makes such links as it makes or updates a
+# prefix, so they are looked for on every run.
+while IFS= read -r -d '' link; do
+  rm "$link" && mkdir "$link"
+done < <(find "$WINEPREFIX/drive_c/users" -type l -print0)
 
 status=0
 if [[ "$1" != *.exe ]]; then

@@ -198,6 +198,7 @@ GameWindow::GameWindow(std::unique_ptr<runtime::RandomSource> random) : random_(
   setFont(lentFont);
   MakeControls();
   loan.reset();
+  DescribeTwice(this);
 
   for (std::size_t i = 1; i < std::size(layout::kFocusOrder); ++i) {
     setTabOrder(controls_[layout::kFocusOrder[i - 1].index], controls_[layout::kFocusOrder[i].index]);

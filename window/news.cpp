@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "window/platform.h"
+
 namespace {
 
 // A notification child of the window, named by the news. Orca speaks a
@@ -66,5 +68,6 @@ void News::Tell(const QString& text) {
     QAccessible::updateAccessibility(&named);
     QAccessibleEvent shown(Interface(), QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+    TellNewsShown(Interface());
   }
 }

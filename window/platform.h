@@ -5,6 +5,7 @@
 
 #include <QMargins>
 
+class QAccessibleInterface;
 class QFont;
 class QWidget;
 
@@ -32,3 +33,12 @@ void SkipTaskbar(QWidget* window);
 // The frame the window manager will put around the window, asked for before the
 // window is mapped; none when no window manager runs or it cannot tell in advance.
 QMargins FrameExtents(QWidget* window);
+
+// Tells a screen reader once more that the window's news (news.h) has just
+// been shown, in the way the platform's accessibility bridge passes on, where
+// it drops the news's own show event; elsewhere nothing.
+void TellNewsShown(QAccessibleInterface* news);
+
+// Hands a screen reader each control's description a second way too, where the
+// platform has two and some readers read only the other; elsewhere nothing.
+void DescribeTwice(QWidget* window);

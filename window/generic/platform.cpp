@@ -10,3 +10,5 @@ void FinishPlatformSetUp() {}
 void FixTextRendering(QFont&) {}
 void SkipTaskbar(QWidget*) {}
 QMargins FrameExtents(QWidget*) { return {}; }
+void TellNewsShown(QAccessibleInterface*) {}
+void DescribeTwice(QWidget*) {}

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <QAccessible>
 #include <QWidget>
 #include <QWindow>
 
@@ -45,4 +46,22 @@ QMargins FrameExtents(QWidget* window) {
   const int top = int(origin.y - outer.top);
   return {left, top, int(outer.right - outer.left - inside.right) - left,
           int(outer.bottom - outer.top - inside.bottom) - top};
+}
+
+// Qt's UI Automation bridge drops a show event. A value change with a text it
+// raises as a UI Automation notification (Windows 10 1709 and later), which a
+// reader speaks without the focus moving: the news's own text, once.
+void TellNewsShown(QAccessibleInterface* news) {
+  QAccessibleValueChangeEvent told(news, news->text(QAccessible::Name));
+  QAccessible::updateAccessibility(&told);
+}
+
+// UI Automation has a full description, which Qt fills from the accessible
+// description, and a help text, which some readers read alone and Qt fills from
+// What's This. (Shift+F1 on a control then shows its description, as What's
+// This does in Windows' own programs.)
+void DescribeTwice(QWidget* window) {
+  for (QWidget* control : window->findChildren<QWidget*>()) {
+    if (!control->accessibleDescription().isEmpty()) control->setWhatsThis(control->accessibleDescription());
+  }
 }

@@ -169,3 +169,7 @@ QMargins FrameExtents(QWidget* window) {
   if (value.size() != 4) return {};
   return QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
 }
+
+// Qt's AT-SPI bridge passes the news's show event on, and AT-SPI has one description.
+void TellNewsShown(QAccessibleInterface*) {}
+void DescribeTwice(QWidget*) {}
