@@ -18,10 +18,10 @@ source "$root/scripts/debian_root.sh"
 [ $# -gt 0 ] || set -- trixie sid
 mapfile -t wanted < <(packages_in_root "${build_packages[@]}" "${test_packages[@]}")
 
-# Checked by the Debian 12 round on the same sources, and not by the release:
-# the licences, and the caches of Qt builds and Debian roots, whose scripts
-# run on the machine itself.
-skipped='^(reuse_lint|qt_cache|debian_root)$'
+# The developers' own checks (CTest's label developer: the package, the
+# licences, the release tree, the caches of Qt builds and Debian roots) are the
+# Debian 12 rounds' on the same sources; the package round builds the package
+# in a clean root of Debian 13 too.
 
 for suite in "$@"; do
   started=$(date +%s)
@@ -43,7 +43,7 @@ for suite in "$@"; do
       cmake -S /work/source -B /work/build -G Ninja -DTARVINA_WERROR=ON \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
       cmake --build /work/build
-      ctest --test-dir /work/build --output-on-failure -j "$CTEST_PARALLEL_LEVEL" -E "$1"
-    ' debian_today "$skipped"
+      ctest --test-dir /work/build --output-on-failure -j "$CTEST_PARALLEL_LEVEL" --label-exclude developer
+    ' debian_today
   echo "== Debian $suite: built and tested in $(($(date +%s) - started)) s"
 done
