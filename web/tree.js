@@ -1,0 +1,234 @@
+// SPDX-FileCopyrightText: 2026 The Tarvina developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The window's accessibility tree on the page, as window/wasm/page.h says it
+// comes (tarvinaTree): an invisible element over each control's pixels, with
+// the control's role, name, description, value and state, and the history's
+// rows inside its list. A screen reader reads these, in browse mode, in the
+// window's reading order, and a touch reader finds each control under the
+// finger and activates it.
+//
+// The canvas stays an application and keeps the keyboard focus, so that
+// every key goes to Qt as before, and a reader in its focus mode hands them
+// on. The tree is an application too, named as the window is: the element of
+// the control with Qt's focus is the canvas's active descendant, which a
+// reader says as it says a focused control, and being inside an application,
+// keeps the reader in its focus mode. (The canvas cannot own the tree: Qt
+// makes it editable, for the clipboard's events, and browsers let no
+// editable element own others.) The elements lie over the canvas and take
+// its pointer and touch input, since a reader's touch finds only what a tap
+// would hit; they hand every such event on to the canvas, where Qt takes it as
+// before. A reader's activation that comes as such events (a click simulated
+// at the element's centre, a touch) reaches Qt that way; one that comes as a
+// bare click is handed to the program as the control's accessible action.
+"use strict";
+{
+  const tree = document.createElement("div");
+  tree.id = "tree";
+  tree.hidden = true;
+  // Exactly over the canvas, which is the body's box; drawn clear, and none
+  // of its text selected or its elements dragged by a long press.
+  Object.assign(tree.style, { position: "absolute", inset: "0", overflow: "hidden", color: "transparent",
+    userSelect: "none", webkitUserSelect: "none", webkitTouchCallout: "none", touchAction: "none",
+    webkitTapHighlightColor: "transparent", font: "12px serif" });
+  tree.setAttribute("role", "application");
+  screen.after(tree);
+
+  const parts = new Map();  // each control's element, by its name
+  let history = null;  // the history's element: its list, its view and its rows
+  let listPlace = null;
+  let selected = null;
+  let activeFor = null;  // the element the active descendant names
+
+  function place(element, { x, y, width, height }) {
+    Object.assign(element.style, { left: `${x}px`, top: `${y}px`, width: `${width}px`, height: `${height}px` });
+  }
+
+  // The last time a press went on to Qt from the pointer or a touch: the click
+  // that follows it is the same press, already taken.
+  let pressed = -Infinity;
+
+  // A reader's activation of the element of the control `id` (and its row).
+  function act(id, row) {
+    const game = loader && loader.module && loader.module();
+    if (!game || !game.tarvinaAct) return;
+    if (performance.now() - pressed > 1000) game.tarvinaAct(id, row);
+    // A touch reader that opens the entry gets the screen's keyboard, as a tap does.
+    const typing = document.getElementById("typing");
+    if (matchMedia("(pointer: coarse)").matches && game.tarvinaTakesText() && document.activeElement !== typing) {
+      typing.focus({ preventScroll: true });
+    }
+  }
+
+  function part(control) {
+    let element = parts.get(control.id);
+    if (!element) {
+      element = document.createElement("div");
+      element.id = `tree-${control.id}`;
+      element.style.position = "absolute";
+      element.style.overflow = "hidden";
+      element.style.whiteSpace = "nowrap";
+      element.addEventListener("click", () => act(control.id, -1));
+      parts.set(control.id, element);
+      tree.append(element);
+      if (control.role === "listbox") {
+        // The rows in view through a window the size of the list's inside;
+        // the others lie outside it, read but not found under a finger.
+        const view = document.createElement("div");
+        const rows = document.createElement("div");
+        view.style.position = "absolute";
+        view.style.overflow = "hidden";
+        view.append(rows);
+        element.append(view);
+        history = { id: control.id, element, view, rows, first: 0, height: 0 };
+      }
+    }
+    if (control.role === "text") element.removeAttribute("role");
+    else element.setAttribute("role", control.role);
+    // The status line is told as news already: not a live region as well.
+    if (control.role === "status") element.setAttribute("aria-live", "off");
+    if (control.role === "textbox" || control.role === "listbox" || control.role === "img") {
+      element.setAttribute("aria-label", control.name);
+    }
+    if (control.role === "textbox") element.textContent = control.value;
+    else if (control.role !== "listbox" && control.role !== "img") element.textContent = control.name;
+    if (control.description) element.setAttribute("aria-description", control.description);
+    else element.removeAttribute("aria-description");
+    if (control.disabled) element.setAttribute("aria-disabled", "true");
+    else element.removeAttribute("aria-disabled");
+    element.hidden = control.hidden;
+    place(element, control);
+    if (history && element === history.element) {
+      listPlace = control;
+      placeRows();
+    }
+  }
+
+  function placeRows() {
+    if (!history || !listPlace || !history.height) return;
+    const frame = history.y - listPlace.y;
+    place(history.view, { x: history.x - listPlace.x, y: frame, width: history.width,
+      height: Math.max(0, listPlace.height - 2 * frame) });
+    history.rows.style.transform = `translateY(${-history.first * history.height}px)`;
+    for (const row of history.rows.children) row.style.height = `${history.height}px`;
+  }
+
+  function rows(change) {
+    if (!history) return;
+    const list = history.rows;
+    if (change.added) {
+      while (list.children.length > change.from) list.lastChild.remove();
+      const added = document.createDocumentFragment();
+      change.added.forEach((name, i) => {
+        const row = document.createElement("div");
+        const index = change.from + i;
+        row.id = `tree-row-${index}`;
+        row.setAttribute("role", "option");
+        row.textContent = name;
+        if (history.height) row.style.height = `${history.height}px`;
+        row.addEventListener("click", () => act(history.id, index));
+        added.append(row);
+      });
+      list.append(added);
+    }
+    if ("selected" in change) {
+      if (selected) selected.removeAttribute("aria-selected");
+      selected = change.selected >= 0 ? list.children[change.selected] : null;
+      if (selected) selected.setAttribute("aria-selected", "true");
+    }
+    if ("first" in change) {
+      Object.assign(history, { first: change.first, x: change.x, y: change.y, width: change.width,
+        height: change.height });
+      placeRows();
+    }
+  }
+
+  function focus(change) {
+    const element = change.row >= 0 ? document.getElementById(`tree-row-${change.row}`) : parts.get(change.id);
+    if (!element) {
+      screen.removeAttribute("aria-activedescendant");
+      activeFor = null;
+      return;
+    }
+    if (change.again && element === activeFor) {
+      // A reader tells a change of the active descendant, not the same one set again.
+      screen.removeAttribute("aria-activedescendant");
+      requestAnimationFrame(() => {
+        if (activeFor === element) screen.setAttribute("aria-activedescendant", element.id);
+      });
+      return;
+    }
+    activeFor = element;
+    screen.setAttribute("aria-activedescendant", element.id);
+  }
+
+  window.tarvinaTree = (json) => {
+    const change = JSON.parse(json);
+    if (change.name !== undefined) tree.setAttribute("aria-label", change.name);
+    for (const control of change.controls || []) part(control);
+    if (change.rows) rows(change.rows);
+    if (change.focus) focus(change.focus);
+    tree.hidden = false;
+  };
+  window.addEventListener("tarvina-ended", () => {
+    tree.hidden = true;
+    screen.removeAttribute("aria-activedescendant");
+  });
+
+  // Qt's pointer and touch input, handed on to the canvas from the tree that
+  // lies over it: the same events, at the same places, and what Qt takes is
+  // taken here too (no page scroll, no click after a tap, no focus moved).
+  const mouseLike = ["clientX", "clientY", "screenX", "screenY", "button", "buttons", "ctrlKey", "shiftKey",
+    "altKey", "metaKey", "pointerId", "pointerType", "isPrimary", "pressure", "width", "height", "detail",
+    "movementX", "movementY", "deltaX", "deltaY", "deltaZ", "deltaMode", "relatedTarget"];
+  function handOn(event, copy) {
+    const at = screen.getBoundingClientRect();
+    for (const [name, value] of [["offsetX", event.clientX - at.left], ["offsetY", event.clientY - at.top]]) {
+      if (event.clientX !== undefined) Object.defineProperty(copy, name, { value });
+    }
+    if (!screen.dispatchEvent(copy)) event.preventDefault();
+  }
+  function copied(event, Kind) {
+    const init = { bubbles: true, cancelable: true, composed: true };
+    for (const name of mouseLike) if (event[name] !== undefined) init[name] = event[name];
+    return new Kind(event.type, init);
+  }
+  for (const type of ["pointerdown", "pointermove", "pointerup", "pointerenter", "pointerleave"]) {
+    tree.addEventListener(type, (event) => {
+      // Boundary events of the tree's own elements, and those of Qt's own
+      // capture of the pointer (which then goes to the canvas itself), are not Qt's.
+      if ((type === "pointerenter" || type === "pointerleave") && event.target !== tree) return;
+      if (type === "pointerleave" && screen.hasPointerCapture(event.pointerId)) return;
+      if (type === "pointerdown" || type === "pointerup") pressed = performance.now();
+      handOn(event, copied(event, PointerEvent));
+    });
+  }
+  tree.addEventListener("wheel", (event) => handOn(event, copied(event, WheelEvent)), { passive: false });
+  for (const type of ["touchstart", "touchmove", "touchend", "touchcancel"]) {
+    tree.addEventListener(type, (event) => {
+      if (type === "touchstart" || type === "touchend") pressed = performance.now();
+      // What emscripten reads of a touch event; every touch is on the canvas.
+      const copy = new Event(type, { bubbles: true, cancelable: true });
+      for (const [name, value] of [["touches", event.touches], ["changedTouches", event.changedTouches],
+        ["targetTouches", event.touches], ["ctrlKey", event.ctrlKey], ["shiftKey", event.shiftKey],
+        ["altKey", event.altKey], ["metaKey", event.metaKey]]) {
+        Object.defineProperty(copy, name, { value });
+      }
+      if (!screen.dispatchEvent(copy)) event.preventDefault();
+    }, { passive: false });
+  }
+  // The canvas keeps the keyboard focus, and the page's own menu stays away, as on the canvas.
+  tree.addEventListener("mousedown", (event) => event.preventDefault());
+  tree.addEventListener("contextmenu", (event) => event.preventDefault());
+  // Qt captures the pointer on the canvas at a press and frees it at the
+  // release; a press simulated for a reader has no pointer to capture.
+  for (const name of ["setPointerCapture", "releasePointerCapture"]) {
+    const own = screen[name];
+    screen[name] = function (id) {
+      try { own.call(this, id); } catch {}
+    };
+  }
+  // Qt's cursor, which it sets on the canvas, shown over the tree.
+  new MutationObserver(() => { tree.style.cursor = screen.style.cursor; })
+    .observe(screen, { attributes: true, attributeFilter: ["style"] });
+}
