@@ -68,7 +68,6 @@
       element.style.position = "absolute";
       element.style.overflow = "hidden";
       element.style.whiteSpace = "nowrap";
-      element.addEventListener("click", () => act(control.id, -1));
       parts.set(control.id, element);
       tree.append(element);
       if (control.role === "listbox") {
@@ -94,6 +93,12 @@
     else if (control.role !== "listbox" && control.role !== "img") element.textContent = control.name;
     if (control.description) element.setAttribute("aria-description", control.description);
     else element.removeAttribute("aria-description");
+    // Focusable as the control is, so that a reader tells it as a control,
+    // not as something to click; the page's focus is put there only by a
+    // reader (below). Not the text box: one the page cannot type into is told
+    // as read-only once it is focusable.
+    if (control.focusable && control.role !== "textbox") element.tabIndex = -1;
+    else element.removeAttribute("tabindex");
     if (control.disabled) element.setAttribute("aria-disabled", "true");
     else element.removeAttribute("aria-disabled");
     element.hidden = control.hidden;
@@ -124,9 +129,9 @@
         const index = change.from + i;
         row.id = `tree-row-${index}`;
         row.setAttribute("role", "option");
+        row.tabIndex = -1;
         row.textContent = name;
         if (history.height) row.style.height = `${history.height}px`;
-        row.addEventListener("click", () => act(history.id, index));
         added.append(row);
       });
       list.append(added);
@@ -156,11 +161,69 @@
       requestAnimationFrame(() => {
         if (activeFor === element) screen.setAttribute("aria-activedescendant", element.id);
       });
-      return;
+    } else {
+      activeFor = element;
+      screen.setAttribute("aria-activedescendant", element.id);
     }
-    activeFor = element;
-    screen.setAttribute("aria-activedescendant", element.id);
+    // Where a reader put the page's focus on an element, it follows Qt's:
+    // to the element, to the page's input for the entry, else back to the
+    // canvas. So it does from the page's input, once a touch has ended there
+    // (page.js settles the focus after one).
+    const typing = document.getElementById("typing");
+    if (readerFocus || (document.activeElement === typing && !touching)) {
+      const to = element === parts.get("entry") ? typing : element.tabIndex === -1 ? element : screen;
+      if (document.activeElement !== to) to.focus({ preventScroll: true });
+    }
   }
+  // When the canvas gets the page's focus, a reader is told of the application
+  // first, which puts it in its focus mode, and then of the control with the
+  // focus: firefox would tell only the active descendant, and a reader would
+  // stay in its browse mode.
+  screen.addEventListener("focus", () => {
+    const element = activeFor;
+    if (!element) return;
+    screen.removeAttribute("aria-activedescendant");
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+      if (activeFor === element) screen.setAttribute("aria-activedescendant", element.id);
+    }));
+  });
+
+  // Whether a reader put the page's focus in the tree (or on the entry's
+  // stand-in, the page's input, from there); anywhere else ends it.
+  let readerFocus = false;
+  document.addEventListener("focusin", (event) => {
+    if (tree.contains(event.target)) readerFocus = true;
+    else if (event.target.id !== "typing") readerFocus = false;
+  });
+
+  // A reader that puts the page's focus on an element (some do as they read)
+  // gives its control Qt's focus; the keys pressed there go on to the canvas.
+  tree.addEventListener("focusin", (event) => {
+    const element = event.target.closest("#tree [id]");
+    const game = loader && loader.module && loader.module();
+    if (!element || element === activeFor || !game || !game.tarvinaFocus) return;
+    const row = /^tree-row-(\d+)$/.exec(element.id);
+    if (row && history) game.tarvinaFocus(history.id, Number(row[1]));
+    else if (!row) game.tarvinaFocus(element.id.slice("tree-".length), -1);
+  });
+  for (const type of ["keydown", "keyup"]) {
+    tree.addEventListener(type, (event) => {
+      const copy = new KeyboardEvent(type, { key: event.key, code: event.code, location: event.location,
+        repeat: event.repeat, ctrlKey: event.ctrlKey, shiftKey: event.shiftKey, altKey: event.altKey,
+        metaKey: event.metaKey, bubbles: true, cancelable: true });
+      if (!screen.dispatchEvent(copy)) event.preventDefault();
+    });
+  }
+
+  // One listener for all: an element that listens itself is told to a reader
+  // as one to click, besides its role.
+  tree.addEventListener("click", (event) => {
+    const element = event.target.closest("#tree [id]");
+    if (!element) return;
+    const row = /^tree-row-(\d+)$/.exec(element.id);
+    if (row && history) act(history.id, Number(row[1]));
+    else if (!row) act(element.id.slice("tree-".length), -1);
+  });
 
   window.tarvinaTree = (json) => {
     const change = JSON.parse(json);
@@ -204,19 +267,36 @@
     });
   }
   tree.addEventListener("wheel", (event) => handOn(event, copied(event, WheelEvent)), { passive: false });
+  // A reader's activation can come as a touch with mouse events inside it
+  // (firefox's: a touch's start, a mouse press, the touch's end, the mouse's
+  // release, a click), which a real touch never has: its press is taken back
+  // from Qt, and the click that follows does the activation.
+  let touching = null;  // the touch handed on and not yet ended
+  const handTouch = (type, event) => {
+    // What emscripten reads of a touch event; every touch is on the canvas.
+    const copy = new Event(type, { bubbles: true, cancelable: true });
+    for (const [name, value] of [["touches", type === "touchcancel" ? [] : event.touches],
+      ["changedTouches", event.changedTouches], ["targetTouches", type === "touchcancel" ? [] : event.touches],
+      ["ctrlKey", event.ctrlKey], ["shiftKey", event.shiftKey], ["altKey", event.altKey], ["metaKey", event.metaKey]]) {
+      Object.defineProperty(copy, name, { value });
+    }
+    return screen.dispatchEvent(copy);
+  };
   for (const type of ["touchstart", "touchmove", "touchend", "touchcancel"]) {
     tree.addEventListener(type, (event) => {
+      if (type === "touchstart") touching = event;
+      else if (!touching) return;
+      if (type === "touchend" || type === "touchcancel") touching = null;
       if (type === "touchstart" || type === "touchend") pressed = performance.now();
-      // What emscripten reads of a touch event; every touch is on the canvas.
-      const copy = new Event(type, { bubbles: true, cancelable: true });
-      for (const [name, value] of [["touches", event.touches], ["changedTouches", event.changedTouches],
-        ["targetTouches", event.touches], ["ctrlKey", event.ctrlKey], ["shiftKey", event.shiftKey],
-        ["altKey", event.altKey], ["metaKey", event.metaKey]]) {
-        Object.defineProperty(copy, name, { value });
-      }
-      if (!screen.dispatchEvent(copy)) event.preventDefault();
+      if (!handTouch(type, event)) event.preventDefault();
     }, { passive: false });
   }
+  tree.addEventListener("mousedown", (event) => {
+    if (!touching) return;
+    handTouch("touchcancel", touching);
+    touching = null;
+    pressed = -Infinity;
+  }, true);
   // The canvas keeps the keyboard focus, and the page's own menu stays away, as on the canvas.
   tree.addEventListener("mousedown", (event) => event.preventDefault());
   tree.addEventListener("contextmenu", (event) => event.preventDefault());

@@ -21,12 +21,14 @@ class QAccessibleEvent;
 //   tarvinaAct(id, row)       a reader activated the tree's element of the control
 //                             `id` (or of its row `row`, else -1): the control is
 //                             pressed, or given the focus, as its accessible action does
+//   tarvinaFocus(id, row)     a reader put the page's focus on that element: the control
+//                             (or row) takes Qt's focus
 // A function the page puts on its window, which the program calls when there is one:
 //   tarvinaTree(json)         what changed in the window's accessibility tree since
 //                             the last call, the first call giving all of it:
 //     {"name": the window's,
 //      "controls": [{"id", "role", "name", "description", "value" (a text box's),
-//                    "hidden", "disabled", "x", "y", "width", "height"}, ...],
+//                    "hidden", "disabled", "focusable", "x", "y", "width", "height"}, ...],
 //      "rows": {"from", "added": [row names], "selected", "first", "shown",
 //               "x", "y", "width", "height"},
 //      "focus": {"id", "row", "again"}}

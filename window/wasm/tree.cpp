@@ -89,8 +89,9 @@ class Tree final : public QObject {
   }
 
   // The control named `id`, or the history's row `row` of it, acted on as a
-  // reader acts: a button pressed, another control or a row given the focus.
-  void Act(const std::string& id, int row) {
+  // reader acts: a button pressed, another control or a row given the focus;
+  // or, `focusOnly`, given the focus whatever it is.
+  void Act(const std::string& id, int row, bool focusOnly = false) {
     QAccessibleInterface* control = Control(QString::fromStdString(id));
     if (!control) return;
     if (row >= 0) control = row < control->childCount() ? control->child(row) : nullptr;
@@ -99,7 +100,7 @@ class Tree final : public QObject {
     const QStringList names = actions->actionNames();
     for (const QString& action :
          {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()}) {
-      if (names.contains(action)) {
+      if (names.contains(action) && !(focusOnly && action == QAccessibleActionInterface::pressAction())) {
         actions->doAction(action);
         return;
       }
@@ -181,8 +182,9 @@ class Tree final : public QObject {
         entry += QStringLiteral(",\"value\":");
         AppendQuoted(entry, control->text(QAccessible::Value));
       }
-      entry += QStringLiteral(",\"hidden\":%1,\"disabled\":%2,")
-                   .arg(state.invisible ? "true" : "false", state.disabled ? "true" : "false");
+      entry += QStringLiteral(",\"hidden\":%1,\"disabled\":%2,\"focusable\":%3,")
+                   .arg(state.invisible ? "true" : "false", state.disabled ? "true" : "false",
+                        state.focusable ? "true" : "false");
       AppendPlace(entry, Place(control));
       entry += u'}';
       QString& sent = sent_[id];
@@ -283,10 +285,14 @@ Tree& TheTree() {
 }
 
 void Act(const std::string& id, int row) { TheTree().Act(id, row); }
+void Focus(const std::string& id, int row) { TheTree().Act(id, row, true); }
 
 }  // namespace
 
-EMSCRIPTEN_BINDINGS(tarvina_tree) { emscripten::function("tarvinaAct", &Act); }
+EMSCRIPTEN_BINDINGS(tarvina_tree) {
+  emscripten::function("tarvinaAct", &Act);
+  emscripten::function("tarvinaFocus", &Focus);
+}
 
 void StartTree() { TheTree().Want(); }
 
