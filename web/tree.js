@@ -175,19 +175,6 @@
       if (document.activeElement !== to) to.focus({ preventScroll: true });
     }
   }
-  // When the canvas gets the page's focus, a reader is told of the application
-  // first, which puts it in its focus mode, and then of the control with the
-  // focus: firefox would tell only the active descendant, and a reader would
-  // stay in its browse mode.
-  screen.addEventListener("focus", () => {
-    const element = activeFor;
-    if (!element) return;
-    screen.removeAttribute("aria-activedescendant");
-    requestAnimationFrame(() => requestAnimationFrame(() => {
-      if (activeFor === element) screen.setAttribute("aria-activedescendant", element.id);
-    }));
-  });
-
   // Whether a reader put the page's focus in the tree (or on the entry's
   // stand-in, the page's input, from there); anywhere else ends it.
   let readerFocus = false;

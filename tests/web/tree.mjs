@@ -19,7 +19,8 @@ import { engineArgument, findWindow, layoutOf, pixels, runTest, serveFor, startB
 
 const site = path.resolve(process.argv[2]);
 const engine = engineArgument();
-const { controls, readingOrder } = layoutOf(site);
+const layout = layoutOf(site);
+const { controls, readingOrder } = layout;
 
 // What the desktop gives a reader of each control besides what it shows (its
 // role, and its name where it shows none fit to be read out), in the page's terms.
@@ -53,7 +54,7 @@ const spaced = (text) => text.replace(/\s+/g, " ").trim();
 // boxes: each element's place on the page, by id }.
 async function treeOf(page, session) {
   const boxes = await page.evaluate(() => Object.fromEntries(
-    [...document.querySelectorAll("#tree [id]")].map((element) => {
+    [...document.querySelectorAll("#tree [id], #screen")].map((element) => {
       const box = element.getBoundingClientRect();
       return [element.id, { x: box.x, y: box.y, width: box.width, height: box.height }];
     })));
@@ -112,7 +113,7 @@ async function treeOf(page, session) {
 const { server, url } = await serveFor(engine, site);
 const { newPage, end } = await startBrowser({ engine });
 await runTest(async () => {
-  const page = await newPage();
+  const page = await newPage({ width: 801, height: 700 });
   const session = engine === "chromium" ? await page.raw.createCDPSession() : null;
   if (session) await session.send("Accessibility.enable");
   const open = async () => {
@@ -139,7 +140,7 @@ await runTest(async () => {
         const fits = counted(now.controls.map((c) => c.id)) === counted(readingOrder) - expected.hidden.length &&
           expected.hidden.every((id) => !control[id]) &&
           Object.entries(expected.shows).every(([id, text]) => control[id]?.name === text) &&
-          now.focused === `tree-${expected.focus}` && now.rows.length === expected.rows &&
+          (expected.focus === undefined || now.focused === `tree-${expected.focus}`) && now.rows.length === expected.rows &&
           (expected.value === undefined || control.entry?.value === expected.value) &&
           Object.values(control).every((c) => c.disabled === (expected.locked.includes(c.id)));
         return fits && now;
@@ -161,8 +162,10 @@ await runTest(async () => {
       if (c.role === "button") assert.equal(c.name, spaced(controls[c.id].text), `${c.id}'s name is its caption`);
       assert.equal(c.description, description, `${c.id}'s description`);
       const box = now.boxes[`tree-${c.id}`], place = controls[c.id];
-      // (Within the pixel the canvas is drawn from, where the page centres it at half a pixel.)
-      assert.ok(Math.abs(box.x - window.left - place.left) < 1 && Math.abs(box.y - window.top - place.top) < 1 &&
+      // Within a pixel: Qt's places for a reader lie a pixel right of what it
+      // draws here. (The page is one pixel wider than the default, so that its
+      // centring puts the canvas on whole pixels, where its pixels are the page's.)
+      assert.ok(Math.abs(box.x - window.left - place.left) <= 1 && Math.abs(box.y - window.top - place.top) <= 1 &&
         box.width === place.width, `${c.id} over its control: ${JSON.stringify(box)}, drawn at ` +
         `${window.left + place.left}, ${window.top + place.top}, ${place.width} wide`);
       // The history's height drops to whole rows.
@@ -241,6 +244,12 @@ await runTest(async () => {
         }, 10);
         assert.deepEqual(selected.rows.map((row) => row.selected), selected.rows.map((row, i) => i === 0),
           "the first row, and only it, selected");
+        // A new game through the tree: the old rows go. (The focus goes to the
+        // entry where the button had it, as after a click, and stays where it
+        // was after a reader's press, as on the desktop.)
+        await how("level2Button");
+        await matches(`after a new game by ${name}`, { hidden: ["banknotesPicture"], rows: 0,
+          locked: levels, shows: { prompt: "Введи число від 1 до 1000" } });
         console.log(`won by ${name} at ${number} in ${moves} moves`);
         return;
       }
