@@ -72,15 +72,10 @@ class Tree final : public QObject {
     QObject* object = event->object();
     const QWidget* widget = qobject_cast<QWidget*>(object);
     const bool ours = widget && window_ && widget->window() == window_;
-    if (ours && object->objectName() == historyName_) {
-      // A new game: the old rows are gone, and none is selected.
-      if (event->type() == QAccessible::ObjectReorder) {
-        rowsSent_ = 0;
-        selectedRow_ = -1;
-        rowsAgain_ = true;
-      } else if (event->type() == QAccessible::Focus && event->child() >= 0) {
-        selectedRow_ = event->child();
-      }
+    // The row the history selects comes with the focus; the flush asks the
+    // row whether it still is (a new game selects none).
+    if (ours && object->objectName() == historyName_ && event->type() == QAccessible::Focus && event->child() >= 0) {
+      selectedRow_ = event->child();
     }
     // Told again when it comes back to where it was (from a context menu).
     if (ours && event->type() == QAccessible::Focus) focusAgain_ = true;
@@ -202,6 +197,7 @@ class Tree final : public QObject {
 
     QString rows;
     if (history) {
+      // Fewer rows than were sent: a new game, whose rows replace the old.
       const int count = history->childCount();
       if (rowsSent_ > count) rowsAgain_ = true;
       if (rowsAgain_) rowsSent_ = 0;
