@@ -35,9 +35,11 @@
   screen.after(tree);
 
   const parts = new Map();  // each control's element, by its name
+  const sent = new Map();  // what each element was last told, by its control's name
   let history = null;  // the history's element: its list, its view and its rows
   let listPlace = null;
   let selected = null;
+  const rowsInBlock = 100;
   let activeFor = null;  // the element the active descendant names
 
   function place(element, { x, y, width, height }) {
@@ -79,31 +81,46 @@
         view.style.overflow = "hidden";
         view.append(rows);
         element.append(view);
-        history = { id: control.id, element, view, rows, first: 0, height: 0 };
+        history = { id: control.id, element, view, rows, all: [], first: 0, height: 0 };
       }
     }
-    if (control.role === "text") element.removeAttribute("role");
-    else element.setAttribute("role", control.role);
-    // The status line is told as news already: not a live region as well.
-    if (control.role === "status") element.setAttribute("aria-live", "off");
-    if (control.role === "textbox" || control.role === "listbox" || control.role === "img") {
+    // Only what changed is written: each write makes the page lay the tree out again.
+    const was = sent.get(control.id) || {};
+    sent.set(control.id, control);
+    const changed = (name) => was[name] !== control[name];
+    if (changed("role")) {
+      if (control.role === "text") element.removeAttribute("role");
+      else element.setAttribute("role", control.role);
+      // The status line is told as news already: not a live region as well.
+      if (control.role === "status") element.setAttribute("aria-live", "off");
+    }
+    // (The status line is named by its text, as on the desktop, where a reader's
+    // command for the status bar finds it: firefox's Orca does.)
+    if (changed("name") && ["textbox", "listbox", "img", "status"].includes(control.role)) {
       element.setAttribute("aria-label", control.name);
     }
-    if (control.role === "textbox") element.textContent = control.value;
-    else if (control.role !== "listbox" && control.role !== "img") element.textContent = control.name;
-    if (control.description) element.setAttribute("aria-description", control.description);
-    else element.removeAttribute("aria-description");
+    if (control.role === "textbox" ? changed("value") : changed("name") && control.role !== "listbox" && control.role !== "img") {
+      element.textContent = control.role === "textbox" ? control.value : control.name;
+    }
+    if (changed("description")) {
+      if (control.description) element.setAttribute("aria-description", control.description);
+      else element.removeAttribute("aria-description");
+    }
     // Focusable as the control is, so that a reader tells it as a control,
     // not as something to click; the page's focus is put there only by a
     // reader (below). Not the text box: one the page cannot type into is told
     // as read-only once it is focusable.
-    if (control.focusable && control.role !== "textbox") element.tabIndex = -1;
-    else element.removeAttribute("tabindex");
-    if (control.disabled) element.setAttribute("aria-disabled", "true");
-    else element.removeAttribute("aria-disabled");
-    element.hidden = control.hidden;
-    place(element, control);
-    if (history && element === history.element) {
+    if (changed("focusable") || changed("role")) {
+      if (control.focusable && control.role !== "textbox") element.tabIndex = -1;
+      else element.removeAttribute("tabindex");
+    }
+    if (changed("disabled")) {
+      if (control.disabled) element.setAttribute("aria-disabled", "true");
+      else element.removeAttribute("aria-disabled");
+    }
+    if (changed("hidden")) element.hidden = control.hidden;
+    if (changed("x") || changed("y") || changed("width") || changed("height")) place(element, control);
+    if (history && element === history.element && (changed("x") || changed("y") || changed("height"))) {
       listPlace = control;
       placeRows();
     }
@@ -115,33 +132,43 @@
     place(history.view, { x: history.x - listPlace.x, y: frame, width: history.width,
       height: Math.max(0, listPlace.height - 2 * frame) });
     history.rows.style.transform = `translateY(${-history.first * history.height}px)`;
-    for (const row of history.rows.children) row.style.height = `${history.height}px`;
+    // Every row as high as the list's, set once on the column.
+    history.rows.style.setProperty("--row-height", `${history.height}px`);
   }
 
   function rows(change) {
     if (!history) return;
-    const list = history.rows;
+    const list = history.rows, all = history.all;
     if (change.added) {
-      while (list.children.length > change.from) list.lastChild.remove();
-      const added = document.createDocumentFragment();
-      change.added.forEach((name, i) => {
+      // (Counted here: the page counts an element's children by walking them.)
+      while (all.length > change.from) all.pop().remove();
+      while (list.lastChild && !list.lastChild.firstChild) list.lastChild.remove();
+      for (const name of change.added) {
+        // In blocks of a hundred rows, each of a fixed height and laid out and
+        // drawn only when in view, so that a row added costs the same however
+        // many came before it.
+        if (all.length % rowsInBlock === 0) {
+          const block = document.createElement("div");
+          Object.assign(block.style, { height: `calc(${rowsInBlock} * var(--row-height))`, contain: "strict",
+            contentVisibility: "auto" });
+          list.append(block);
+        }
         const row = document.createElement("div");
-        const index = change.from + i;
-        row.id = `tree-row-${index}`;
+        row.id = `tree-row-${all.length}`;
         row.setAttribute("role", "option");
         row.tabIndex = -1;
         row.textContent = name;
-        if (history.height) row.style.height = `${history.height}px`;
-        added.append(row);
-      });
-      list.append(added);
+        row.style.height = "var(--row-height)";
+        all.push(row);
+        list.lastChild.append(row);
+      }
     }
     if ("selected" in change) {
       if (selected) selected.removeAttribute("aria-selected");
-      selected = change.selected >= 0 ? list.children[change.selected] : null;
+      selected = all[change.selected] || null;
       if (selected) selected.setAttribute("aria-selected", "true");
     }
-    if ("first" in change) {
+    if ("first" in change && ["first", "x", "y", "width", "height"].some((name) => history[name] !== change[name])) {
       Object.assign(history, { first: change.first, x: change.x, y: change.y, width: change.width,
         height: change.height });
       placeRows();
@@ -149,7 +176,7 @@
   }
 
   function focus(change) {
-    const element = change.row >= 0 ? document.getElementById(`tree-row-${change.row}`) : parts.get(change.id);
+    const element = change.row >= 0 ? history && history.all[change.row] : parts.get(change.id);
     if (!element) {
       screen.removeAttribute("aria-activedescendant");
       activeFor = null;

@@ -106,6 +106,16 @@ await runTest(async () => {
   assert.match(row, / Отримай виграш\. .*секунд\. Фішки змінилися на пачки банкнот\.?$/, "the win is heard");
   console.log(`won by ear: ${row}`);
 
+  // The reader's commands for the window's title and its status bar (Insert+KP
+  // Enter, twice for the status bar). Chromium's Orca finds no status bar on a page.
+  key("Insert+KP_Enter");
+  await hear(/^Гра Тарвіна/);
+  await new Promise((done) => setTimeout(done, 1000));
+  xdotool("key", "--delay", "80", "Insert+KP_Enter", "Insert+KP_Enter");
+  if (engine === "firefox") {
+    await hear(/^Кількість ходів -\d+\. Час виконання: -\d+- хвилин, \d+- секунд рядок стану/);
+  }
+
   // Under a finger at each control's centre: its element, in the tree.
   const centres = Object.values(controls).filter((c) => c.name !== "chipsPicture" && c.name !== "clockColon");
   const found = JSON.parse(touchReader("find", JSON.stringify(centres.map((c) =>
