@@ -109,7 +109,7 @@ await runTest(async () => {
   // The reader's commands for the window's title and its status bar (Insert+KP
   // Enter, twice for the status bar). Chromium's Orca finds no status bar on a page.
   key("Insert+KP_Enter");
-  await hear(/^Гра Тарвіна/);
+  await hear(/^Гра "?Тарвіна"?/);
   await new Promise((done) => setTimeout(done, 1000));
   xdotool("key", "--delay", "80", "Insert+KP_Enter", "Insert+KP_Enter");
   if (engine === "firefox") {
