@@ -162,12 +162,12 @@ await runTest(async () => {
       if (c.role === "button") assert.equal(c.name, spaced(controls[c.id].text), `${c.id}'s name is its caption`);
       assert.equal(c.description, description, `${c.id}'s description`);
       const box = now.boxes[`tree-${c.id}`], place = controls[c.id];
-      // Within a pixel: Qt's places for a reader lie a pixel right of what it
-      // draws here. (The page is one pixel wider than the default, so that its
-      // centring puts the canvas on whole pixels, where its pixels are the page's.)
-      assert.ok(Math.abs(box.x - window.left - place.left) <= 1 && Math.abs(box.y - window.top - place.top) <= 1 &&
-        box.width === place.width, `${c.id} over its control: ${JSON.stringify(box)}, drawn at ` +
-        `${window.left + place.left}, ${window.top + place.top}, ${place.width} wide`);
+      // (The page is one pixel wider than the default, so that its centring
+      // puts the canvas on whole pixels, where Qt's places are the page's: at
+      // half a pixel Qt rounds its screen's place, and the elements lie a
+      // pixel off what it draws.)
+      assert.deepEqual({ x: box.x - window.left, y: box.y - window.top, width: box.width },
+        { x: place.left, y: place.top, width: place.width }, `${c.id} over its control`);
       // The history's height drops to whole rows.
       assert.ok(c.id === "history" ? box.height <= place.height && box.height > place.height - 30
         : box.height === place.height, `${c.id}'s height`);
@@ -259,6 +259,27 @@ await runTest(async () => {
   }
   if (engine === "chromium") await win(byClick, "clicks on the elements");
   await win(byAction, "the elements' actions");
+
+  if (engine === "chromium") {
+    // On a phone, the page zoomed out to fit the window: each element still
+    // lies on its control's yellow, in the screen's own pixels.
+    const phone = await newPage({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await phone.goto(url);
+    await waitFor("the window on a phone", async () => findWindow(await pixels(phone)), 60);
+    await waitFor("the tree on a phone", () => phone.evaluate(() => !document.getElementById("tree").hidden), 10);
+    const { boxes, scale, left, top } = await phone.evaluate((ids) => ({
+      boxes: ids.map((id) => document.getElementById(`tree-${id}`).getBoundingClientRect().toJSON()),
+      scale: visualViewport.scale * devicePixelRatio, left: visualViewport.offsetLeft, top: visualViewport.offsetTop,
+    }), [...yellow]);
+    const screen = await pixels(phone);
+    const off = [...yellow].filter((id, i) => {
+      const x = Math.round((boxes[i].x + 3 - left) * scale), y = Math.round((boxes[i].y + 3 - top) * scale);
+      const at = 4 * (y * screen.width + x);
+      return [...screen.data.subarray(at, at + 3)].join() !== "255,255,128";
+    });
+    assert.ok(scale < 3, `the page zoomed out on the phone (${scale} device pixels a page pixel)`);
+    assert.deepEqual(off, [], "on the phone every element lies on its control");
+  }
 }, async () => {
   await end();
   server.close();
