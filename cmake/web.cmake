@@ -94,14 +94,14 @@ function(add_web_site target)
     VERBATIM)
   add_custom_target(${target}_page DEPENDS ${page})
   # Copied on every build, when changed: cheap, and never stale.
-  set(top ${page} ${PROJECT_SOURCE_DIR}/web/page.js ${PROJECT_SOURCE_DIR}/web/start.js
+  set(top ${page} ${PROJECT_SOURCE_DIR}/web/page.js ${PROJECT_SOURCE_DIR}/web/tree.js ${PROJECT_SOURCE_DIR}/web/start.js
       ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${PROJECT_SOURCE_DIR}/assets/cup.png
       ${PROJECT_SOURCE_DIR}/assets/cup-192.png ${PROJECT_SOURCE_DIR}/assets/cup-512.png
       $<TARGET_FILE_DIR:${target}>/${target}.js $<TARGET_FILE_DIR:${target}>/${target}.wasm)
   set(licences ${PROJECT_SOURCE_DIR}/LICENSES/GPL-3.0-or-later.txt ${PROJECT_SOURCE_DIR}/LICENSES/OFL-1.1.txt
       ${PROJECT_SOURCE_DIR}/web/fonts-notice.txt)
   # The site's files by their addresses, which the service worker keeps.
-  set(addresses index.html page.js start.js manifest.webmanifest cup.png cup-192.png cup-512.png
+  set(addresses index.html page.js tree.js start.js manifest.webmanifest cup.png cup-192.png cup-512.png
       ${target}.js ${target}.wasm)
   foreach(licence ${licences})
     get_filename_component(name ${licence} NAME)

@@ -54,6 +54,8 @@ case $mode in
     # Firefox and WebKitGTK draw on an X server of their own.
     install_missing "${desktop_test_packages[@]}"
     "$root/tests/under_xvfb.sh" node "$root/bench/web_engines.mjs" "$build/site" "${TARVINA_BENCH_ROUNDS:-7}"
+    # What the page's tree of the window costs a move, against the page without it.
+    node "$root/bench/web_tree.mjs" "$build/site"
     # Lighthouse's audits of the page, pinned in bench/web/.
     install_node_modules "$root/bench/web"
     node "$root/bench/web_lighthouse.mjs" "$build/site"

@@ -217,6 +217,27 @@ class AccessibilityTest : public QObject, private WindowDriver {
     QVERIFY(!state(1).focused);
   }
 
+  // A reader selects a row as a click does, one out of view too, which is
+  // scrolled into view (the browser's page does this for a touch reader).
+  void aReaderSelectsARow() {
+    QVERIFY(ShowActive());
+    Click("level1Button");
+    for (int i = 0; i < 20; ++i) Guess(QString::number(100 + i));
+    auto* list = Find<HistoryList>("history");
+    QAccessibleInterface* rows = Accessible(list);
+    for (const int row : {3, 19, 0}) {
+      QAccessibleActionInterface* actions = rows->child(row)->actionInterface();
+      QVERIFY(actions);
+      QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::setFocusAction()});
+      actions->doAction(QAccessibleActionInterface::setFocusAction());
+      QCOMPARE(list->CurrentRow(), row);
+      QVERIFY(list->hasFocus());
+      QVERIFY(rows->child(row)->state().selected);
+      QVERIFY(rows->child(row)->state().focused);
+      QVERIFY(!rows->child(row)->rect().isEmpty());
+    }
+  }
+
   // Each move's news, as a screen reader gets it: the window's notification is
   // shown once, saying what the move changed, the news before it hidden first
   // (a reader speaks a notification as it comes into view, so the same words

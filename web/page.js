@@ -92,7 +92,8 @@ for (const type of ["keydown", "keyup"]) {
 // After Qt's own handling of the tap, which took it (so no mouse events
 // follow to take the focus back).
 document.addEventListener("touchend", (event) => {
-  if (event.target !== screen || !game() || !game().tarvinaTakesText) return;
+  // (On the canvas, or on the tree over it: tree.js.)
+  if (!(event.target === screen || event.target.closest?.("#tree")) || !game() || !game().tarvinaTakesText) return;
   if (game().tarvinaTakesText()) {
     if (document.activeElement !== typing) typing.focus({ preventScroll: true });
   } else if (document.activeElement === typing) {

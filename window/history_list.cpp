@@ -72,6 +72,12 @@ void HistoryList::UpdateScrollBar() {
   bar->setRange(0, std::max(0, int(rows_.size()) - VisibleRows()));
 }
 
+void HistoryList::SelectRow(int row) {
+  if (row < 0 || row >= rows_.size()) return;
+  setFocus(Qt::OtherFocusReason);
+  SetCurrentRow(row);
+}
+
 void HistoryList::SetCurrentRow(int row) {
   if (rows_.isEmpty()) return;
   current_ = std::clamp(row, 0, int(rows_.size() - 1));
@@ -178,7 +184,8 @@ void HistoryList::focusOutEvent(QFocusEvent* event) {
 
 namespace {
 
-class HistoryRowAccessible final : public QAccessibleInterface {
+// A reader selects a row as a click does.
+class HistoryRowAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
   HistoryRowAccessible(HistoryList* list, int row) : list_(list), row_(row) {}
 
@@ -196,6 +203,14 @@ class HistoryRowAccessible final : public QAccessibleInterface {
     return kind == QAccessible::Name && isValid() ? list_->RowText(row_) : QString();
   }
   void setText(QAccessible::Text, const QString&) override {}
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+  }
+  QStringList actionNames() const override { return {setFocusAction()}; }
+  void doAction(const QString& action) override {
+    if (action == setFocusAction() && isValid()) list_->SelectRow(row_);
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
   QRect rect() const override {
     if (!isValid() || !Shown()) return {};

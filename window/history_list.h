@@ -29,6 +29,8 @@ class HistoryList : public QAbstractScrollArea {
   int CurrentRow() const { return current_; }
   int FirstVisibleRow() const;
   int VisibleRows() const;
+  // Gives the list the focus with `row` selected and in view, as a click on it does.
+  void SelectRow(int row);
 
  protected:
   bool event(QEvent* event) override;

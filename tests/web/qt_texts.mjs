@@ -37,7 +37,10 @@ await runTest(async () => {
 
   // Level 1, whose start puts the focus in the entry; a guess typed there
   // gives the menu's Undo and Select All something to do.
-  assert.match(await after("the entry's focus", () => page.keyboard.press("Space")), /^Ваше число, поле введення/);
+  // (The page's tree shows the window's own focus: tree.js.)
+  await page.keyboard.press("Space");
+  await waitFor("the entry's focus", () => page.evaluate(() =>
+    document.getElementById("screen").getAttribute("aria-activedescendant") === "tree-entry"), 10);
   await page.keyboard.type("50");
   // The entry's centre.
   await page.mouse.click(window.left + entry.left + entry.width / 2, window.top + entry.top + entry.height / 2, { button: "right" });

@@ -5,6 +5,7 @@
 // outlives the program, and the page's own parts for touch screens and screen
 // readers (page.h).
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
@@ -101,12 +102,14 @@ void FinishPlatformSetUp() {
     viewport.call<void>("addEventListener", std::string("resize"), drawAgain);
   }
   // A page cannot tell whether a screen reader listens, so the controls' events
-  // flow always, to the page (speech_wasm.cpp). Qt 6.4 for the browser has no
+  // flow always, to the page (speech.cpp, tree.cpp). Qt 6.4 for the browser has no
   // accessibility of its own, and QAccessible::isActive() asks the platform's,
   // which QAccessible::setActive() does not reach: only the private call on the
   // platform integration's accessibility makes it true.
   QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
-  StartSpeech();
+  // One handler for the page's tree and its live regions, which Qt allows one of.
+  StartTree();
+  QAccessible::installUpdateHandler([](QAccessibleEvent* event) { Speak(event, NoteInTree(event)); });
 }
 
 // The embedded faces are drawn as Qt's FreeType engine draws them, with no

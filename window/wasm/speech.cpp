@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // A screen reader in the browser reads the page, not the canvas Qt draws on.
-// So what the desktop hands a reader through the platform's accessibility, the
-// control the focus reaches and each move's news, is written into the page's
-// live regions instead (page.h), which a reader speaks as they change.
+// Each move's news, which the desktop hands a reader as the window's
+// notification, is written into one of the page's live regions instead
+// (page.h), which a reader speaks as it changes; so is the control the focus
+// reaches where the page's tree (tree.cpp) does not show it: a context menu's
+// items, or a whole page without the tree.
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QString>
@@ -52,7 +54,10 @@ QString FocusLine(QAccessibleInterface* control) {
   return line;
 }
 
-void Speak(QAccessibleEvent* event) {
+}  // namespace
+
+void Speak(QAccessibleEvent* event, bool focusShown) {
+  if (focusShown && event->type() == QAccessible::Focus) return;
   QAccessibleInterface* subject = event->accessibleInterface();
   if (!subject || !subject->isValid()) return;
   if (event->type() == QAccessible::Focus) {
@@ -61,7 +66,3 @@ void Speak(QAccessibleEvent* event) {
     TellPage(kNewsEvent, subject->text(QAccessible::Name).toUtf8().constData());
   }
 }
-
-}  // namespace
-
-void StartSpeech() { QAccessible::installUpdateHandler(Speak); }
