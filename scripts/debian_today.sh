@@ -34,16 +34,16 @@ for suite in "$@"; do
   echo "== Debian $suite: $(for p in qt6-base-dev g++ cmake orca; do
     dpkg-query --admindir="$debian_root/var/lib/dpkg" -W -f='${Package} ${Version}, ' "$p"
   done | sed 's/, $//')"
-  in_debian_root "$debian_root" --bind "$work:/work" env \
+  in_debian_root "$debian_root" --bind "$work:/tarvina" env \
     CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
     CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}" CI="${CI:-}" \
     ${TARVINA_FUZZ_SECONDS:+TARVINA_FUZZ_SECONDS="$TARVINA_FUZZ_SECONDS"} \
     bash -c '
       set -euo pipefail
-      cmake -S /work/source -B /work/build -G Ninja -DTARVINA_WERROR=ON \
+      cmake -S /tarvina/source -B /tarvina/build -G Ninja -DTARVINA_WERROR=ON \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
-      cmake --build /work/build
-      ctest --test-dir /work/build --output-on-failure -j "$CTEST_PARALLEL_LEVEL" --label-exclude developer
+      cmake --build /tarvina/build
+      ctest --test-dir /tarvina/build --output-on-failure -j "$CTEST_PARALLEL_LEVEL" --label-exclude developer
     ' debian_today
   echo "== Debian $suite: built and tested in $(($(date +%s) - started)) s"
 done

@@ -149,13 +149,13 @@ echo inside >"$work/shared/file"
 token="$(date +%s%N)"
 # A process left behind inside, by its own token, if anything outside could still see it.
 left_behind() { pgrep -f "sleep 1000.$token" >/dev/null; }
-output=$(in_debian_root "$box" --bind /usr:/usr --bind "$work/shared:/work" sh -c '
+output=$(in_debian_root "$box" --bind /usr:/usr --bind "$work/shared:/shared" sh -c '
   sleep "1000.$1" &
   echo "first process: $(cat /proc/1/comm)"
   echo "processes: $(cat /proc/[0-9]*/comm | sort -u | tr "\n" " ")"
   echo "interfaces: $(ls /sys/class/net | tr "\n" " ")"
   echo "loopback flags: $(cat /sys/class/net/lo/flags)"
-  echo "bound: $(cat /work/file)"
+  echo "bound: $(cat /shared/file)"
   echo "tmp: $(ls -A /tmp | wc -l) $(stat -f -c %T /tmp)"
   echo "pts: $(stat -f -c %T /dev/pts)"
   echo "outside: $(ls / | tr "\n" " ")"
