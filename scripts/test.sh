@@ -62,7 +62,7 @@ round_windows() { TARVINA_HOST_BUILD="$root/build" bash "$root/scripts/windows.s
 
 round_web() { bash "$root/scripts/web.sh" --test; }
 
-echo "scripts/test.sh ${1:-} runs ${#rounds[@]} rounds:"
+echo "scripts/test.sh${1:+ $1} runs ${#rounds[@]} rounds:"
 for name in "${rounds[@]}"; do echo "  $name: ${about[$name]}"; done
 
 install_missing "${packages[@]}"
