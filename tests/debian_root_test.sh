@@ -18,26 +18,15 @@ if [ "$(id -u)" -ne 0 ] || ! unshare --mount --pid --fork true 2>/dev/null; then
   echo "Skipped: in_debian_root makes mount and PID namespaces, which take root" >&2
   exit 77
 fi
-work=$(mktemp -d)
-runs=()
-cleanup() {
-  local run
-  for run in "${runs[@]}"; do kill -KILL -- "-$run" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT; [ -z "${KEEP:-}" ] || trap "" EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-export XDG_CACHE_HOME=$work/cache WORK=$work
+source "$(dirname "$0")/cache_runs.sh"
+[ -z "${KEEP:-}" ] || trap "" EXIT
 
-# One run in a process group of its own, in the background: asks for the
-# suite's root with the PACKAGEs, then holds it until the file WORK/release-NAME
-# appears (at once unless HOLD=1). Its id is the group's; what it printed is in
-# WORK/NAME.log, the root it got in WORK/NAME.root.
+# A run (start_run in cache_runs.sh) that asks for the suite's root with the
+# PACKAGEs, then holds it while HOLD=1; the root it got is in WORK/NAME.root.
 run() {
   local name=$1
   shift
-  setsid bash -c '
+  start_run "$name" '
     set -euo pipefail
     source "$1/scripts/setup.sh"
     source "$1/scripts/debian_root.sh"
@@ -70,16 +59,8 @@ run() {
     ensure_debian_root trixie "$@"
     echo "$debian_root" >"$WORK/$name.root"
     [ -z "${FRESH:-}" ] || fresh_debian_root trixie "$FRESH"
-    [ "${HOLD:-0}" = 0 ] || while [ ! -e "$WORK/release-$name" ]; do sleep 0.1; done
-  ' run "$source_dir" "$name" "$@" >"$work/$name.log" 2>&1 &
-  runs+=($!)
-  eval "$name=$!"
-}
-count() { [ -f "$work/$1" ] && wc -l <"$work/$1" || echo 0; }
-finish() {
-  local status=0
-  wait "$1" || status=$?
-  [ "$status" -eq 0 ] || { cat "$work/$2.log" >&2; fail "run $2 failed"; }
+    hold "$name"
+  ' "$source_dir" "$name" "$@"
 }
 installed() { dpkg-query --admindir="$1/var/lib/dpkg" -W -f='${Status}' "$2" 2>/dev/null | grep -q 'ok installed'; }
 entry=$work/cache/tarvina/debian-trixie
@@ -110,7 +91,8 @@ echo "== A make interrupted, then asked for again"
 rm -rf "$entry"
 : >"$work/makes"
 MAKE_SECONDS=60 run interrupted
-while [ "$(count makes)" = 0 ]; do sleep 0.1; done
+making() { [ "$(count makes)" != 0 ]; }
+wait_until "the make to start" making
 kill -KILL -- "-$interrupted"
 wait "$interrupted" 2>/dev/null || true
 run again
@@ -122,7 +104,7 @@ echo "== A stale root, while another run uses it and after"
 : >"$work/refreshes"
 HOLD=1 run user
 finish_user() { touch "$work/release-user"; finish "$user" user; }
-while [ ! -e "$work/user.root" ]; do sleep 0.1; done
+wait_until "the first run to hold its root" test -e "$work/user.root"
 touch -d '7 hours ago' "$entry/refreshed"
 run beside more
 finish "$beside" beside

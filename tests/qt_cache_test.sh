@@ -11,33 +11,14 @@ set -euo pipefail
 source "$(dirname "$0")/needs.sh"
 needs flock:util-linux setsid:util-linux
 source_dir=$(cd "$1" && pwd)
-work=$(mktemp -d)
-runs=()
-cleanup() {
-  local run
-  for run in "${runs[@]}"; do kill -KILL -- "-$run" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-# Waits up to a minute for WHAT: until COMMAND succeeds, or fails the test.
-wait_until() {
-  local what=$1 deadline=$((SECONDS + 60))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "waited a minute for $what"
-    sleep 0.1
-  done
-}
-export XDG_CACHE_HOME=$work/cache WORK=$work
+source "$(dirname "$0")/cache_runs.sh"
 
-# One run in a process group of its own, in the background: asks for the Qt of
-# recipe RECIPE (for the platform "fake", or PLATFORM), then holds it until the file WORK/release-NAME appears (at once
-# unless HOLD=1). Its id is the group's; what it printed is in WORK/NAME.log.
+# A run (start_run in cache_runs.sh) that asks for the Qt of recipe RECIPE (for
+# the platform "fake", or PLATFORM), then holds it while HOLD=1; the folder it
+# got is in WORK/NAME.entry.
 run() {
   local name=$1 recipe=$2 platform=${3:-fake}
-  setsid bash -c '
+  start_run "$name" '
     set -euo pipefail
     source "$1/scripts/setup.sh"
     source "$1/scripts/qt_cache.sh"
@@ -60,17 +41,8 @@ run() {
     qt_build_step=fake_build
     ensure_cached_qt "$4" -- "-DRECIPE=$3"
     echo "$qt_entry" >"$WORK/$2.entry"
-    # Held at most five minutes, should the test stop before it lets go.
-    [ "${HOLD:-0}" = 0 ] || for _ in $(seq 3000); do [ ! -e "$WORK/release-$2" ] || break; sleep 0.1; done
-  ' run "$source_dir" "$name" "$recipe" "$platform" >"$work/$name.log" 2>&1 &
-  runs+=($!)
-  eval "$name=$!"
-}
-count() { [ -f "$work/$1" ] && wc -l <"$work/$1" || echo 0; }
-finish() {
-  local status=0
-  wait "$1" || status=$?
-  [ "$status" -eq 0 ] || { cat "$work/$2.log" >&2; fail "run $2 failed"; }
+    hold "$2"
+  ' "$source_dir" "$name" "$recipe" "$platform"
 }
 
 echo "== Two runs at once, and one for another platform, an empty cache"

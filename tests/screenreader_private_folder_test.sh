@@ -41,27 +41,26 @@ run() {
   [ "$status" -eq 0 ] || { cat "$private/$name.log" >&2; fail "the session with $name, from a private folder, ended with status $status"; }
 }
 
-# A command in the private folder: out of nobody's reach, so under root the
-# session runs as root, and says why.
+# A session with NAME's command out of nobody's reach, WHAT it is: under root it
+# runs as root, and says why.
+expect_root_for() {
+  local name=$1 what=$2 log=$private/$1.log
+  grep -q "^ran as " "$log" || { cat "$log" >&2; fail "the private $what did not run"; }
+  if [ "$(id -u)" -eq 0 ]; then
+    grep -q "^ran as root," "$log" && grep -q "nobody cannot reach $private/tests/heard.sh" "$log" ||
+      { cat "$log" >&2; fail "the session did not run as root, saying why, for a $what nobody cannot reach"; }
+  fi
+  echo "from a private folder, with a $what there: $(grep -m 1 '^ran as ' "$log")"
+}
+
+# A command in the private folder.
 run private-command "$private/tests/heard.sh"
-grep -q "^ran as " "$private/private-command.log" || { cat "$private/private-command.log" >&2; fail "the private command did not run"; }
-if [ "$(id -u)" -eq 0 ]; then
-  grep -q "^ran as root," "$private/private-command.log" &&
-    grep -q "nobody cannot reach $private/tests/heard.sh" "$private/private-command.log" ||
-    { cat "$private/private-command.log" >&2; fail "the session did not run as root, saying why, for a command nobody cannot reach"; }
-fi
-echo "from a private folder, with a command there: $(grep -m 1 '^ran as ' "$private/private-command.log")"
+expect_root_for private-command command
 
 # A program anyone can run with a script in the private folder, as the browser
 # test runs node with its script: the same.
 run private-script sh "$private/tests/heard.sh"
-grep -q "^ran as " "$private/private-script.log" || { cat "$private/private-script.log" >&2; fail "the private script did not run"; }
-if [ "$(id -u)" -eq 0 ]; then
-  grep -q "^ran as root," "$private/private-script.log" &&
-    grep -q "nobody cannot reach $private/tests/heard.sh" "$private/private-script.log" ||
-    { cat "$private/private-script.log" >&2; fail "the session did not run as root, saying why, for a script nobody cannot reach"; }
-fi
-echo "from a private folder, with a script there: $(grep -m 1 '^ran as ' "$private/private-script.log")"
+expect_root_for private-script script
 
 # A command every user can run: under root, the session runs as nobody,
 # where user namespaces allow it, from its copy of the private scripts.

@@ -329,6 +329,13 @@ export function findWindow(shot) {
 }
 
 // Waits, polling, until `check` gives something, at most `seconds`.
+// Waits for the game's window on `page`, and gives what the page's news region
+// says (the last move's news) as a function to ask again.
+export async function shownGame(page) {
+  await waitFor("the window", async () => findWindow(await pixels(page)), 30);
+  return { news: () => page.evaluate(() => document.getElementById("news").textContent) };
+}
+
 export async function waitFor(what, check, seconds = 30) {
   const deadline = Date.now() + seconds * 1000;
   for (;;) {

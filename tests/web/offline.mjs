@@ -20,7 +20,7 @@ import os from "node:os";
 import path from "node:path";
 import { brotli, gzip } from "../../cmake/compress_site.mjs";
 import { worker } from "../../cmake/web_worker.mjs";
-import { engineArgument, findWindow, pixels, runTest, serve, startBrowser, waitFor } from "./browser.mjs";
+import { engineArgument, findWindow, pixels, runTest, serve, shownGame, startBrowser, waitFor } from "./browser.mjs";
 
 const engine = engineArgument();
 // A copy of the site, which the test changes to make new builds of it.
@@ -99,8 +99,7 @@ const version = async (page) => {
 
 // A level-1 game from the keyboard, halving the range on each move's news.
 async function winLevel1(page) {
-  await waitFor("the window", async () => findWindow(await pixels(page)), 30);
-  const news = () => page.evaluate(() => document.getElementById("news").textContent);
+  const { news } = await shownGame(page);
   await page.keyboard.press("Space");
   await waitFor("the level's prompt", async () => (await news()).startsWith("Введи число"), 10);
   let low = 1, high = 100;

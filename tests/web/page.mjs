@@ -14,7 +14,7 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { crop, engineArgument, findWindow, layoutOf, pixels, runTest, serveFor, startBrowser, waitFor } from "./browser.mjs";
+import { crop, engineArgument, findWindow, layoutOf, pixels, runTest, serveFor, shownGame, startBrowser, waitFor } from "./browser.mjs";
 
 const site = path.resolve(process.argv[2]);
 const engine = engineArgument();
@@ -53,8 +53,7 @@ await runTest(async () => {
   // The game's start and a move, with nothing refused.
   const page = await browser.newPage();
   await page.goto(url);
-  await waitFor("the window", async () => findWindow(await pixels(page)), 30);
-  const news = () => page.evaluate(() => document.getElementById("news").textContent);
+  const { news } = await shownGame(page);
   await page.keyboard.press("Space");
   await waitFor("the level's prompt", async () => (await news()).startsWith("Введи число"), 10);
   await page.keyboard.type("50");

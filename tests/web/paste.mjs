@@ -10,7 +10,7 @@
 //   node paste.mjs SITE_FOLDER [chromium | firefox | webkit]
 import assert from "node:assert/strict";
 import path from "node:path";
-import { engineArgument, findWindow, pixels, runTest, serveFor, startBrowser, waitFor } from "./browser.mjs";
+import { engineArgument, runTest, serveFor, shownGame, startBrowser, waitFor } from "./browser.mjs";
 
 const site = path.resolve(process.argv[2]);
 const engine = engineArgument();
@@ -24,8 +24,7 @@ await runTest(async () => {
   browser = await startBrowser({ engine });
   const page = await browser.newPage();
   await page.goto(url);
-  await waitFor("the window", async () => findWindow(await pixels(page)), 30);
-  const news = () => page.evaluate(() => document.getElementById("news").textContent);
+  const { news } = await shownGame(page);
   const told = async (what, before) => waitFor(what, async () => {
     const now = await news();
     return now !== before && now;
