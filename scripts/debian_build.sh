@@ -28,6 +28,7 @@
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 source "$root/scripts/debian_root.sh"
+install_missing "${debian_root_packages[@]}"
 install_missing "${package_packages[@]}"
 [ $# -gt 0 ] || set -- bookworm trixie
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}

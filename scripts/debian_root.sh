@@ -1,6 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The Tarvina developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced after setup.sh: roots of other Debian releases (bookworm, trixie,
+# Sourced after project.sh (by the scripts, after setup.sh, which installs
+# debian_root_packages first): roots of other Debian releases (bookworm, trixie,
 # sid), made by debootstrap from the archive the machine's apt uses, kept in
 # the cache and refreshed from the archive when used, for building and
 # testing on those releases without touching the machine's own system.
@@ -144,7 +145,6 @@ ensure_debian_root() {
   esac
   entry=$tarvina_cache/debian-$suite
   debian_root=$entry/root
-  install_missing "${debian_root_packages[@]}"
   if [ -f "$entry/done" ] && ! root_is_stale "$entry" &&
     [ -z "$(missing_in_root "$debian_root" "$@")" ]; then
     hold_debian_root "$suite"

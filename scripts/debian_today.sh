@@ -15,6 +15,7 @@
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 source "$root/scripts/debian_root.sh"
+install_missing "${debian_root_packages[@]}"
 [ $# -gt 0 ] || set -- trixie sid
 mapfile -t wanted < <(packages_in_root "${build_packages[@]}" "${test_packages[@]}")
 

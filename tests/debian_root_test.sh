@@ -13,6 +13,8 @@
 # own /dev, /tmp and /proc. Needs root (for the namespaces): skips otherwise.
 #   tests/debian_root_test.sh SOURCE_DIR
 set -euo pipefail
+source "$(dirname "$0")/needs.sh"
+needs flock:util-linux setsid:util-linux unshare:util-linux ip:iproute2
 source_dir=$(cd "$1" && pwd)
 if [ "$(id -u)" -ne 0 ] || ! unshare --mount --pid --fork true 2>/dev/null; then
   echo "Skipped: in_debian_root makes mount and PID namespaces, which take root" >&2
@@ -28,7 +30,7 @@ run() {
   shift
   start_run "$name" '
     set -euo pipefail
-    source "$1/scripts/setup.sh"
+    source "$1/scripts/project.sh"
     source "$1/scripts/debian_root.sh"
     # A root is a dpkg database whose packages are installed by writing them into it.
     entry() {
@@ -122,7 +124,7 @@ finish "$soon" soon
 [ "$(count refreshes)" = 2 ] || fail "a root refreshed a moment ago was refreshed again"
 
 echo "== Inside a root"
-source "$source_dir/scripts/setup.sh"
+source "$source_dir/scripts/project.sh"
 source "$source_dir/scripts/debian_root.sh"
 box=$work/box
 mkdir -p "$box"/{usr,proc,dev,sys,run,tmp,etc} "$work/shared"
@@ -161,7 +163,7 @@ with_network=$(in_debian_root "$box" --network --bind /usr:/usr sh -c 'ls /sys/c
 # Its process group told to end, as by Ctrl+C or a test's time-out: everything
 # inside ends, a command that does not end when told and what it started in a
 # session of its own included.
-setsid bash -c 'source "$1/scripts/setup.sh"; source "$1/scripts/debian_root.sh"
+setsid bash -c 'source "$1/scripts/project.sh"; source "$1/scripts/debian_root.sh"
   in_debian_root "$2" --bind /usr:/usr sh -c "trap \"\" TERM; setsid sleep 1000.$3 & wait"' \
   sh "$source_dir" "$box" "$token" &
 inside=$!

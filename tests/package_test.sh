@@ -2,15 +2,15 @@
 # SPDX-FileCopyrightText: 2026 The Tarvina developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian packages as scripts/package.sh does (its recipe,
-# build_package in scripts/setup.sh, with the tests left out: the suite runs
+# build_package in scripts/project.sh, with the tests left out: the suite runs
 # them), from a copy of the sources, and checks them: the version is the
 # project's, the Depends and the files are as they should be, lintian finds
 # nothing at the error and warning levels in the source and binary packages
 # but the ITP a package of the project's own does not close, and AppStream's
 # homepage where that is all AppStream reports (below), the
 # program is hardened, the desktop files are valid, the unpacked program opens
-# its window, and every Build-Depends is among the packages scripts/setup.sh
-# installs. Nothing is installed: the clean Debian roots of
+# its window, and every Build-Depends is among the packages that
+# scripts/project.sh lists for scripts/setup.sh to install. Nothing is installed: the clean Debian roots of
 # scripts/debian_build.sh install, play and purge the package, and build it
 # twice.
 #   tests/package_test.sh SOURCE_DIR
@@ -23,7 +23,7 @@ source_dir=$1
 id=ua.tarvina.Tarvina
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-source "$here/../scripts/setup.sh"
+source "$here/../scripts/project.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 out="$work/a folder/out"
@@ -97,6 +97,6 @@ build_depends=$(cd "$source_dir" && perl -MDpkg::Control::Info -MDpkg::Deps -e '
 for package in $build_depends; do
   [ "$package" = debhelper-compat ] && continue
   [[ " ${packages[*]} " == *" $package "* ]] ||
-    fail "debian/control's Build-Depends has $package, which scripts/setup.sh does not install"
+    fail "debian/control's Build-Depends has $package, which scripts/project.sh lists for no job"
 done
-echo "package checked: $(basename "$deb"), built from debian/, $(wc -w <<<"$build_depends") Build-Depends installed by scripts/setup.sh"
+echo "package checked: $(basename "$deb"), built from debian/, $(wc -w <<<"$build_depends") Build-Depends installed by scripts/project.sh"

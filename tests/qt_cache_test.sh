@@ -20,7 +20,7 @@ run() {
   local name=$1 recipe=$2 platform=${3:-fake}
   start_run "$name" '
     set -euo pipefail
-    source "$1/scripts/setup.sh"
+    source "$1/scripts/project.sh"
     source "$1/scripts/qt_cache.sh"
     fake_fetch() {
       echo "$$" >>"$WORK/fetches"

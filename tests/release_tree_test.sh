@@ -19,7 +19,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Some other repository, whose one commit is from long before the game's.
 outer=$work/outer
 tree=$outer/unpacked/tarvina-1.0.0
-source "$here/../scripts/setup.sh"
+source "$here/../scripts/project.sh"
 copy_sources "$source_dir" "$tree"
 if command -v git >/dev/null; then
   git init -q "$outer"
@@ -27,7 +27,7 @@ if command -v git >/dev/null; then
     git -C "$outer" -c user.name=other -c user.email=other@example.invalid commit -q --allow-empty -m other
   unset SOURCE_DATE_EPOCH
   # scripts/package.sh's recipe, without its installing.
-  (source "$tree/scripts/setup.sh" && DEB_BUILD_OPTIONS=nocheck build_package "$tree" "$work/package" -b) \
+  (source "$tree/scripts/project.sh" && DEB_BUILD_OPTIONS=nocheck build_package "$tree" "$work/package" -b) \
     >"$work/package.log" 2>&1 || { tail -n 60 "$work/package.log" >&2; fail "packaging failed"; }
   expected=$(dpkg-parsechangelog -l "$tree/debian/changelog" -STimestamp)
   stamp=$(dpkg-deb --fsys-tarfile "$work"/package/tarvina_*.deb | tar -tv --full-time ./usr/games/tarvina |
@@ -51,7 +51,7 @@ for folder in "${folders[@]}"; do
 done
 PATH=$bin
 ! command -v git >/dev/null || fail "git is still on the PATH"
-source "$tree/scripts/setup.sh"
+source "$tree/scripts/project.sh"
 configure_and_build "$tree/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >"$work/build.log" 2>&1 ||
   { cat "$work/build.log" >&2; fail "building without git failed"; }
 ctest --test-dir "$tree/build" --output-on-failure -R '^(reuse_lint|tst_convert|tst_game|desktop_files_valid)$' ||

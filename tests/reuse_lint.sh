@@ -9,7 +9,7 @@
 set -euo pipefail
 source "$(dirname "$0")/needs.sh"
 needs reuse python3
-source "$(dirname "$0")/../scripts/setup.sh"
+source "$(dirname "$0")/../scripts/project.sh"
 source_dir=$(cd "$1" && pwd -P)
 sources=$source_dir
 if ! own_checkout "$source_dir"; then

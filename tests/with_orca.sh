@@ -21,7 +21,7 @@ source "$here/needs.sh"
 needs "${screen_reader_programs[@]}"
 # Orca speaks the language of the locale, Ukrainian, as a player here hears it.
 if [ "$(LC_ALL=uk_UA.UTF-8 locale charmap 2>/dev/null)" != UTF-8 ]; then
-  echo "Skipped: the locale uk_UA.UTF-8 is not installed (scripts/setup.sh's ensure_locale makes it)." >&2
+  echo "Skipped: the locale uk_UA.UTF-8 is not installed (the scripts' ensure_locale makes it)." >&2
   exit 77
 fi
 work=$(mktemp -d)
