@@ -10,7 +10,7 @@
 # homepage where that is all AppStream reports (below), the
 # program is hardened, the desktop files are valid, the unpacked program opens
 # its window, and every Build-Depends is among the packages that
-# scripts/project.sh lists for scripts/setup.sh to install. Nothing is installed: the clean Debian roots of
+# scripts/project.sh lists for the scripts to install. Nothing is installed: the clean Debian roots of
 # scripts/debian_build.sh install, play and purge the package, and build it
 # twice.
 #   tests/package_test.sh SOURCE_DIR
