@@ -46,6 +46,15 @@ windows_packages=(
   librsvg2-bin imagemagick zip nsis
   wine64 fonts-wine xvfb xauth xdotool
 )
+# What the browser build (scripts/web.sh) and its tests take besides: the
+# compiler, and the browsers the tests play in, one of each engine (node comes
+# with emscripten): chromium, firefox-esr and WebKitGTK's WebKitWebDriver,
+# which starts its MiniBrowser;
+# fontTools, which renames the embedded faces and cuts the Italic down to the
+# credits line's glyphs, and Qt's lconvert, which keeps of Qt's Ukrainian texts
+# those a player meets (cmake/web.cmake).
+web_packages=(emscripten chromium firefox-esr webkit2gtk-driver python3 gzip python3-fonttools qt6-l10n-tools)
+# What the Linux rounds take in all.
 packages=("${build_packages[@]}" "${test_packages[@]}" "${clang_packages[@]}")
 # What making and entering the roots of other Debian releases take
 # (scripts/debian_root.sh): debootstrap, and ip for their loopback.
@@ -65,14 +74,6 @@ packages_in_root() {
     esac
   done
 }
-# What the browser build (scripts/web.sh) and its tests take besides: the
-# compiler, and the browsers the tests play in, one of each engine (node comes
-# with emscripten): chromium, firefox-esr and WebKitGTK's WebKitWebDriver,
-# which starts its MiniBrowser;
-# fontTools, which renames the embedded faces and cuts the Italic down to the
-# credits line's glyphs, and Qt's lconvert, which keeps of Qt's Ukrainian texts
-# those a player meets (cmake/web.cmake).
-web_packages=(emscripten chromium firefox-esr webkit2gtk-driver python3 gzip python3-fonttools qt6-l10n-tools)
 
 # Takes a lock for the whole machine, named NAME, on a new file descriptor left
 # in $machine_lock (closing it releases the lock): for what every run on the

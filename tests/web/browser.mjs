@@ -328,7 +328,6 @@ export function findWindow(shot) {
   return right < 0 ? null : { left, top, width: right - left + 1, height: bottom - top + 1 };
 }
 
-// Waits, polling, until `check` gives something, at most `seconds`.
 // Waits for the game's window on `page`, and gives what the page's news region
 // says (the last move's news) as a function to ask again.
 export async function shownGame(page) {
@@ -336,6 +335,7 @@ export async function shownGame(page) {
   return { news: () => page.evaluate(() => document.getElementById("news").textContent) };
 }
 
+// Waits, polling, until `check` gives something, at most `seconds`.
 export async function waitFor(what, check, seconds = 30) {
   const deadline = Date.now() + seconds * 1000;
   for (;;) {
