@@ -77,16 +77,21 @@ window.addEventListener("tarvina-news", (event) => say("news", event.detail));
 // characters at once) goes to the entry whole, and what is still being
 // composed is shown in it until it is done.
 const typing = document.getElementById("typing");
+// The program once it runs (start.js), or nothing.
 const game = () => loader && loader.module && loader.module();
+// A key pressed on the page's own elements (the input, and the tree, tree.js),
+// handed on to the canvas as Qt listens for keys; what Qt took goes no further.
+function passKeyOn(event) {
+  const copy = new KeyboardEvent(event.type, { key: event.key, code: event.code, location: event.location,
+    repeat: event.repeat, ctrlKey: event.ctrlKey, shiftKey: event.shiftKey, altKey: event.altKey,
+    metaKey: event.metaKey, bubbles: true, cancelable: true });
+  if (!screen.dispatchEvent(copy)) event.preventDefault();
+}
 for (const type of ["keydown", "keyup"]) {
   typing.addEventListener(type, (event) => {
     // A keyboard's composing, which comes as text.
     if (event.isComposing || event.key === "Unidentified" || event.key === "Process") return;
-    const copy = new KeyboardEvent(type, { key: event.key, code: event.code, location: event.location,
-      repeat: event.repeat, ctrlKey: event.ctrlKey, shiftKey: event.shiftKey, altKey: event.altKey,
-      metaKey: event.metaKey, bubbles: true, cancelable: true });
-    // What Qt took is not typed into the input as well.
-    if (!screen.dispatchEvent(copy)) event.preventDefault();
+    passKeyOn(event);
   });
 }
 // After Qt's own handling of the tap, which took it (so no mouse events

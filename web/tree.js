@@ -22,6 +22,8 @@
 // at the element's centre, a touch) reaches Qt that way; one that comes as a
 // bare click is handed to the program as the control's accessible action.
 "use strict";
+// From page.js: the canvas (screen), the page's input (typing), the program
+// (game) and the keys' way on to the canvas (passKeyOn).
 {
   const tree = document.createElement("div");
   tree.id = "tree";
@@ -52,12 +54,11 @@
 
   // A reader's activation of the element of the control `id` (and its row).
   function act(id, row) {
-    const game = loader && loader.module && loader.module();
-    if (!game || !game.tarvinaAct) return;
-    if (performance.now() - pressed > 1000) game.tarvinaAct(id, row);
+    const program = game();
+    if (!program || !program.tarvinaAct) return;
+    if (performance.now() - pressed > 1000) program.tarvinaAct(id, row);
     // A touch reader that opens the entry gets the screen's keyboard, as a tap does.
-    const typing = document.getElementById("typing");
-    if (matchMedia("(pointer: coarse)").matches && game.tarvinaTakesText() && document.activeElement !== typing) {
+    if (matchMedia("(pointer: coarse)").matches && program.tarvinaTakesText() && document.activeElement !== typing) {
       typing.focus({ preventScroll: true });
     }
   }
@@ -196,7 +197,6 @@
     // to the element, to the page's input for the entry, else back to the
     // canvas. So it does from the page's input, once a touch has ended there
     // (page.js settles the focus after one).
-    const typing = document.getElementById("typing");
     if (readerFocus || (document.activeElement === typing && !touching)) {
       const to = element === parts.get("entry") ? typing : element.tabIndex === -1 ? element : screen;
       if (document.activeElement !== to) to.focus({ preventScroll: true });
@@ -214,20 +214,13 @@
   // gives its control Qt's focus; the keys pressed there go on to the canvas.
   tree.addEventListener("focusin", (event) => {
     const element = event.target.closest("#tree [id]");
-    const game = loader && loader.module && loader.module();
-    if (!element || element === activeFor || !game || !game.tarvinaFocus) return;
+    const program = game();
+    if (!element || element === activeFor || !program || !program.tarvinaFocus) return;
     const row = /^tree-row-(\d+)$/.exec(element.id);
-    if (row && history) game.tarvinaFocus(history.id, Number(row[1]));
-    else if (!row) game.tarvinaFocus(element.id.slice("tree-".length), -1);
+    if (row && history) program.tarvinaFocus(history.id, Number(row[1]));
+    else if (!row) program.tarvinaFocus(element.id.slice("tree-".length), -1);
   });
-  for (const type of ["keydown", "keyup"]) {
-    tree.addEventListener(type, (event) => {
-      const copy = new KeyboardEvent(type, { key: event.key, code: event.code, location: event.location,
-        repeat: event.repeat, ctrlKey: event.ctrlKey, shiftKey: event.shiftKey, altKey: event.altKey,
-        metaKey: event.metaKey, bubbles: true, cancelable: true });
-      if (!screen.dispatchEvent(copy)) event.preventDefault();
-    });
-  }
+  for (const type of ["keydown", "keyup"]) tree.addEventListener(type, passKeyOn);
 
   // One listener for all: an element that listens itself is told to a reader
   // as one to click, besides its role.
