@@ -5,9 +5,10 @@
 // phones in portrait and in landscape the whole window in view, drawn one pixel
 // per device pixel, with nothing to scroll; a level-1 game won by taps, each
 // guess typed into the input that a tap on the entry focuses, in the ways
-// phones type (key by key, several characters in one input event, pasted,
-// composed by a keyboard's suggestions); the phone turned mid-game; a tablet at
-// the window's natural size.
+// phones type (key by key, key by key with a slip taken back by Backspace,
+// several characters in one input event, pasted, composed by a keyboard's
+// suggestions); the phone turned mid-game; a tablet at the window's natural
+// size.
 //   node phone.mjs SITE_FOLDER
 import assert from "node:assert/strict";
 import path from "node:path";
@@ -111,6 +112,12 @@ const cdp = new Map();
 const typings = {
   // Key by key, through the focused input.
   keys: async (page, text) => page.keyboard.type(text),
+  // Key by key with a slip taken back: a key that types nothing reaches the
+  // entry as a key.
+  corrected: async (page, text) => {
+    await page.keyboard.type(`${text}9`);
+    await page.keyboard.press("Backspace");
+  },
   // All at once, as an autocomplete or a voice keyboard does: one input event.
   whole: async (page, text) => {
     await page.evaluate(() => {
