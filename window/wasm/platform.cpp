@@ -127,7 +127,6 @@ QMargins FrameExtents(QWidget* window) {
   return handle->frameMargins() * window->devicePixelRatioF();
 }
 
-
 // The page's live regions hear the news's show event itself (speech.cpp).
 void TellNewsShown(QAccessibleInterface*) {}
 void DescribeTwice(QWidget*) {}
